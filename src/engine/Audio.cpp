@@ -1,0 +1,157 @@
+#include "engine/Audio.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+
+namespace hopsa {
+namespace {
+struct AudioState {
+  IAudioDevice* device = nullptr;
+  float master = 1;
+  std::vector<AudioSource*> sources;
+  std::map<int, std::function<void(const SoundPlay&)>> listeners;
+  int nextListener = 1;
+};
+AudioState& A() {
+  static AudioState s;
+  return s;
+}
+}  // namespace
+
+void Audio::Device(IAudioDevice* device) {
+  auto& a = A();
+  if (a.device == device) return;
+  a.device = device;
+  if (device) device->SetMasterVolume(a.master);
+}
+IAudioDevice* Audio::Device() { return A().device; }
+
+void Audio::SetMasterVolume(float volume) {
+  auto& a = A();
+  a.master = std::clamp(volume, 0.0f, 1.0f);
+  if (a.device) a.device->SetMasterVolume(a.master);
+}
+float Audio::MasterVolume() { return A().master; }
+
+int Audio::AddPlayListener(std::function<void(const SoundPlay&)> listener) {
+  int id = A().nextListener++;
+  A().listeners.emplace(id, std::move(listener));
+  return id;
+}
+void Audio::RemovePlayListener(int id) { A().listeners.erase(id); }
+
+void Audio::Register(AudioSource* s) { A().sources.push_back(s); }
+void Audio::Unregister(AudioSource* s) {
+  auto& v = A().sources;
+  v.erase(std::remove(v.begin(), v.end(), s), v.end());
+}
+
+int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot) {
+  auto& a = A();
+  int voice = a.device ? a.device->Play(clip, volume, loop) : 0;
+  SoundPlay p;
+  p.time = Time::time;
+  p.source = source.Name();
+  p.clip = clip.name;
+  p.volume = volume;
+  p.master = a.master;
+  p.oneShot = oneShot;
+  p.loop = loop;
+  if (Trace::Enabled())
+    Trace::Event("sound").Str("source", p.source).Str("clip", p.clip).Num("volume", p.volume).Bool("oneShot", oneShot).Emit();
+  auto listeners = a.listeners;
+  for (auto& [id, l] : listeners) l(p);
+  return voice;
+}
+
+void Audio::Step() {
+  auto& a = A();
+  for (size_t i = 0; i < a.sources.size(); ++i) {
+    AudioSource* s = a.sources[i];
+    if (s->pending_ && Time::timeAsDouble >= s->pendingAt_) {
+      s->pending_ = false;
+      s->StartMain();
+    }
+  }
+}
+
+void Audio::Reset() {
+  auto& a = A();
+  a.master = 1;
+  a.listeners.clear();
+  if (a.device) a.device->SetMasterVolume(1);
+}
+
+// ---- AudioSource ----
+
+void AudioSource::Awake() { Audio::Register(this); }
+void AudioSource::Start() {
+  if (playOnAwake) Play();
+}
+void AudioSource::OnDestroy() {
+  Stop();
+  if (auto* d = Audio::Device())
+    for (int v : oneShotVoices_) d->Stop(v);
+  Audio::Unregister(this);
+}
+void AudioSource::OnDisable() { Stop(); }
+
+const std::string& AudioSource::Name() const { return sourceName.empty() ? gameObject().name : sourceName; }
+
+void AudioSource::StartMain() {
+  if (auto* d = Audio::Device(); d && voice_) d->Stop(voice_);
+  voice_ = 0;
+  playing_ = false;
+  if (!clip) return;
+  voice_ = Audio::StartVoice(*this, *clip, volume, loop, false);
+  startTime_ = Time::timeAsDouble;
+  playing_ = true;
+}
+
+void AudioSource::Play() {
+  pending_ = false;
+  StartMain();
+}
+
+void AudioSource::PlayDelayed(float delay) {
+  if (auto* d = Audio::Device(); d && voice_) d->Stop(voice_);
+  voice_ = 0;
+  playing_ = false;
+  pending_ = true;
+  pendingAt_ = Time::timeAsDouble + delay;
+}
+
+void AudioSource::Stop() {
+  pending_ = false;
+  if (auto* d = Audio::Device(); d && voice_) d->Stop(voice_);
+  voice_ = 0;
+  playing_ = false;
+}
+
+void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
+  if (!c) return;
+  int v = Audio::StartVoice(*this, *c, volume * volumeScale, false, true);
+  if (v) {
+    // Keep only a handful of handles; the device frees finished voices itself.
+    if (oneShotVoices_.size() >= 16) oneShotVoices_.erase(oneShotVoices_.begin());
+    oneShotVoices_.push_back(v);
+  }
+}
+
+bool AudioSource::isPlaying() const {
+  if (pending_) return true;
+  if (!playing_ || !clip) return false;
+  if (loop) return true;
+  return Time::timeAsDouble < startTime_ + clip->length;
+}
+
+void AudioSource::SetVolume(float v) {
+  volume = v;
+  if (auto* d = Audio::Device(); d && voice_) d->SetVolume(voice_, v);
+}
+
+}  // namespace hopsa

@@ -1,0 +1,37 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "engine/Services.h"
+
+namespace hopsa {
+
+// Preferences held in memory only; the default until a backend installs its
+// own store, and the base of the file-backed desktop store.
+class MemoryPreferences : public IPreferences {
+ public:
+  bool HasKey(const std::string& key) const override;
+  std::string GetString(const std::string& key, const std::string& fallback) const override;
+  void SetString(const std::string& key, const std::string& value) override;
+  int GetInt(const std::string& key, int fallback) const override;
+  void SetInt(const std::string& key, int value) override;
+  float GetFloat(const std::string& key, float fallback) const override;
+  void SetFloat(const std::string& key, float value) override;
+  void DeleteKey(const std::string& key) override;
+  void DeleteAll() override;
+  bool Save() override { return true; }
+
+  // Each value keeps its kind so that a reader of the wrong kind gets the fallback.
+  struct Value {
+    enum class Kind { String, Int, Float } kind = Kind::String;
+    std::string s;
+    int i = 0;
+    float f = 0;
+  };
+  const std::map<std::string, Value>& values() const { return values_; }
+
+ protected:
+  std::map<std::string, Value> values_;
+};
+
+}  // namespace hopsa
