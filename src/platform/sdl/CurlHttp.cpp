@@ -1,0 +1,216 @@
+#include "platform/sdl/CurlHttp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/Log.h"
+
+namespace hopsa {
+
+namespace {
+
+constexpr const char* kTooLarge = "response too large";
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+}  // namespace
+
+// One transfer: the request it owns (curl reads the body from it), the
+// growing answer and the call-back to deliver it to.
+struct CurlHttp::Transfer {
+  struct EasyDeleter {
+    void operator()(CURL* e) const { curl_easy_cleanup(e); }
+  };
+  struct ListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  };
+
+  HttpRequest request;
+  std::function<void(HttpResponse)> done;
+  std::unique_ptr<CURL, EasyDeleter> easy;
+  std::unique_ptr<curl_slist, ListDeleter> headers;
+  std::string body;
+  std::string statusLine;  // the last "HTTP/..." line seen
+  bool tooLarge = false;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    size_t n = size * count;
+    if (n > t->request.maxResponseBytes || t->body.size() > t->request.maxResponseBytes - n) {
+      t->tooLarge = true;
+      return 0;  // curl ends the transfer with CURLE_WRITE_ERROR
+    }
+    t->body.append(data, n);
+    return n;
+  }
+
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    size_t n = size * count;
+    std::string line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      t->statusLine = std::move(line);
+    }
+    return n;
+  }
+};
+
+CurlHttp::CurlHttp(std::string caFile) : caFile_(std::move(caFile)) {
+  GlobalInit();
+  if (caFile_.empty()) {
+    if (const char* env = std::getenv("HOPSA_CA_FILE"); env && *env) caFile_ = env;
+  }
+  multi_ = curl_multi_init();
+  if (!multi_) Log::Error("HTTP: curl_multi_init failed; every request will fail");
+}
+
+CurlHttp::~CurlHttp() {
+  // Transfers still running are dropped without calling back: the game is
+  // shutting down and its routines are gone.
+  for (auto& [easy, transfer] : transfers_) curl_multi_remove_handle(multi_, easy);
+  transfers_.clear();
+  if (multi_) curl_multi_cleanup(multi_);
+}
+
+void CurlHttp::Post(HttpRequest request, std::function<void(HttpResponse)> done) {
+  auto failLater = [&](const std::string& why) {
+    HttpResponse r;
+    r.transportError = true;
+    r.error = why;
+    failedToStart_.push_back({std::move(done), std::move(r)});
+  };
+  // A line break in the header would let the caller write extra headers.
+  if (HasLineBreak(request.headerName) || HasLineBreak(request.headerValue) ||
+      request.headerName.find(':') != std::string::npos) {
+    failLater("invalid request header");
+    return;
+  }
+  if (!multi_) {
+    failLater("HTTP client not initialised");
+    return;
+  }
+
+  auto t = std::make_unique<Transfer>();
+  t->request = std::move(request);
+  t->done = std::move(done);
+  t->easy.reset(curl_easy_init());
+  if (!t->easy) {
+    done = std::move(t->done);
+    failLater("curl_easy_init failed");
+    return;
+  }
+  CURL* e = t->easy.get();
+  const HttpRequest& rq = t->request;
+
+  curl_slist* list = nullptr;
+  if (!rq.headerName.empty()) list = curl_slist_append(list, (rq.headerName + ": " + rq.headerValue).c_str());
+  // curl would otherwise add "Expect: 100-continue" to larger bodies and wait for the server.
+  list = curl_slist_append(list, "Expect:");
+  t->headers.reset(list);
+
+  curl_easy_setopt(e, CURLOPT_URL, rq.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_POST, 1L);
+  curl_easy_setopt(e, CURLOPT_POSTFIELDS, rq.body.data());
+  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(rq.body.size()));
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get());
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile_.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile_.c_str());
+  // An announced length above the limit is refused before the body arrives.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(rq.maxResponseBytes));
+  if (rq.timeoutSeconds > 0)
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(rq.timeoutSeconds * 1000.0, 2.0e9)));
+
+  if (CURLMcode mc = curl_multi_add_handle(multi_, e); mc != CURLM_OK) {
+    done = std::move(t->done);
+    failLater(curl_multi_strerror(mc));
+    return;
+  }
+  transfers_.emplace(e, std::move(t));
+}
+
+void CurlHttp::Poll() {
+  std::vector<Finished> finished = std::move(failedToStart_);
+  failedToStart_.clear();
+
+  if (multi_ && !transfers_.empty()) {
+    int running = 0;
+    curl_multi_perform(multi_, &running);  // never waits
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      CURL* e = msg->easy_handle;
+      CURLcode code = msg->data.result;
+      auto it = transfers_.find(e);
+      if (it == transfers_.end()) continue;
+      std::unique_ptr<Transfer> t = std::move(it->second);
+      transfers_.erase(it);
+      curl_multi_remove_handle(multi_, e);
+
+      HttpResponse r;
+      long status = 0;
+      curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+      r.status = status;
+      if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        r.transportError = true;
+        r.error = kTooLarge;
+      } else if (code != CURLE_OK) {
+        r.transportError = true;
+        r.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+      } else {
+        r.body = std::move(t->body);
+        if (status >= 400) r.error = t->statusLine.empty() ? "HTTP " + std::to_string(status) : t->statusLine;
+      }
+      finished.push_back({std::move(t->done), std::move(r)});
+    }
+  }
+  Deliver(finished);
+}
+
+// Call-backs run after curl's bookkeeping is done, so they may post again.
+// One that throws is logged and the others are still delivered.
+void CurlHttp::Deliver(std::vector<Finished>& finished) {
+  for (auto& f : finished) {
+    if (!f.done) continue;
+    try {
+      f.done(std::move(f.response));
+    } catch (const std::exception& ex) {
+      Log::Error(std::string("HTTP call-back failed: ") + ex.what());
+    } catch (...) {
+      Log::Error("HTTP call-back failed");
+    }
+  }
+}
+
+size_t CurlHttp::InFlight() const { return transfers_.size() + failedToStart_.size(); }
+
+bool CurlHttp::WaitForAll(double maxSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(std::max(0.0, maxSeconds));
+  for (;;) {
+    Poll();
+    if (InFlight() == 0) return true;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    int numfds = 0;
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min<long long>(left, 100)), &numfds);
+  }
+}
+
+}  // namespace hopsa
