@@ -156,13 +156,13 @@ void Scheduler::Step() {
 }
 
 void Scheduler::Compact() {
-  auto it = std::remove_if(tasks_.begin(), tasks_.end(), [](const std::unique_ptr<Task>& t) { return t->finished; });
-  for (auto i = it; i != tasks_.end(); ++i)
-    if ((*i)->routine) {
-      (*i)->routine.destroy();
-      (*i)->routine = nullptr;
+  for (auto& t : tasks_)
+    if (t->finished && t->routine) {
+      t->routine.destroy();
+      t->routine = nullptr;
     }
-  tasks_.erase(it, tasks_.end());
+  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const std::unique_ptr<Task>& t) { return t->finished; }),
+               tasks_.end());
 }
 
 void Scheduler::Clear() {

@@ -1,0 +1,140 @@
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIElement.h"
+#include "EngineFixture.h"
+
+using namespace hopsa;
+using namespace hopsa::test;
+
+namespace {
+class AudioTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    backend.SetFps(10);
+    backend.StepFrame();
+    longClip = Resources::RegisterClip("Test/Long", 2.0f);
+    shortClip = Resources::RegisterClip("Test/Short", 0.3f);
+    source = &GameObject::Create("fx").AddComponent<AudioSource>([&](AudioSource& s) { s.clip = longClip; });
+  }
+  const AudioClip* longClip = nullptr;
+  const AudioClip* shortClip = nullptr;
+  AudioSource* source = nullptr;
+};
+}  // namespace
+
+TEST_F(AudioTest, PlayRestartsTheClipAndCutsWhatPlayed) {
+  source->Play();
+  int first = backend.audio().voices().rbegin()->first;
+  backend.StepFrames(3);
+  source->Play();
+  EXPECT_TRUE(backend.audio().voices().at(first).stopped);
+  EXPECT_EQ(backend.plays().size(), 2u);
+  EXPECT_NEAR(source->startTime(), Time::timeAsDouble, 1e-9);
+  EXPECT_TRUE(source->isPlaying());
+  backend.RunUntil(Time::timeAsDouble + 2.05);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, PlayDelayedStartsAfterTheDelay) {
+  source->PlayDelayed(0.5f);
+  EXPECT_TRUE(backend.plays().empty());
+  backend.StepFrames(4);
+  EXPECT_TRUE(backend.plays().empty());
+  backend.RunUntil(0.5);
+  ASSERT_EQ(backend.plays().size(), 1u);
+  EXPECT_NEAR(backend.plays()[0].time, 0.5, 1e-6);
+  EXPECT_EQ(backend.plays()[0].source, "fx");
+  EXPECT_EQ(backend.plays()[0].clip, "Long");
+}
+
+TEST_F(AudioTest, OneShotsOverlapAndSurvivePlay) {
+  source->PlayOneShot(shortClip, 0.5f);
+  source->PlayOneShot(shortClip, 1.0f);
+  source->Play();
+  int live = 0;
+  for (auto& [id, v] : backend.audio().voices()) live += v.stopped ? 0 : 1;
+  EXPECT_EQ(live, 3);
+  EXPECT_FLOAT_EQ(backend.plays()[0].volume, 0.5f);
+  EXPECT_TRUE(backend.plays()[0].oneShot);
+  EXPECT_FALSE(backend.plays()[2].oneShot);
+}
+
+TEST_F(AudioTest, MasterVolumeZeroSilencesEverythingLive) {
+  source->Play();
+  int voice = backend.audio().voices().rbegin()->first;
+  EXPECT_FLOAT_EQ(backend.audio().Audible(voice), 1.0f);
+  Audio::SetMasterVolume(0);
+  EXPECT_FLOAT_EQ(backend.audio().Audible(voice), 0.0f);
+  source->PlayOneShot(shortClip);
+  EXPECT_FLOAT_EQ(backend.audio().Audible(backend.audio().voices().rbegin()->first), 0.0f);
+  EXPECT_FLOAT_EQ(backend.plays().back().master, 0.0f);
+  Audio::SetMasterVolume(1);
+  EXPECT_FLOAT_EQ(backend.audio().Audible(voice), 1.0f);
+}
+
+TEST_F(EngineTest, KeyDownAndUpLastOneFrameAndAQuickTapCountsAsBoth) {
+  struct KeyProbe : Component {
+    std::vector<std::string> seen;
+    void Update() override {
+      std::string s;
+      if (Input::GetKeyDown(Key::Left)) s += "down ";
+      if (Input::GetKey(Key::Left)) s += "held ";
+      if (Input::GetKeyUp(Key::Left)) s += "up";
+      seen.push_back(s);
+    }
+  };
+  auto& probe = GameObject::Create("k").AddComponent<KeyProbe>();
+  backend.SetFps(10);
+  backend.KeyDown(0.1, Key::Left);
+  backend.KeyUp(0.3, Key::Left);
+  // Both edges inside one frame.
+  backend.KeyDown(0.45, Key::Left);
+  backend.KeyUp(0.46, Key::Left);
+  backend.RunUntil(0.5);
+  EXPECT_EQ(probe.seen, (std::vector<std::string>{"", "down held ", "held ", "up", "", "down held up"}));
+}
+
+TEST_F(EngineTest, PointerReachesTheTopmostUIFirstThenSpriteColliders) {
+  std::vector<std::string> clicks;
+  GameObject::Create("cam").AddComponent<Camera>();
+  auto& canvas = GameObject::Create("canvas");
+  canvas.AddComponent<Canvas>();
+  auto make = [&](const std::string& name, Vec2 pos) -> Button& {
+    auto& o = GameObject::Create(name, &canvas);
+    auto& b = o.AddComponent<Button>();
+    b.rect().Centered(pos, {200, 200});
+    b.onClick.AddListener([&clicks, name] { clicks.push_back(name); });
+    return b;
+  };
+  make("under", {0, 0});
+  Button& over = make("over", {50, 0});  // later sibling: drawn on top
+  struct Clickable : Component {
+    std::vector<std::string>* out;
+    bool HandlesPointer() const override { return true; }
+    void OnPointerClick(const PointerEvent&) override { out->push_back("sprite"); }
+  };
+  auto& world = GameObject::Create("thing");
+  world.transform.localPosition = {-5, 0, 0};
+  world.AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.size = {2, 2}; });
+  world.AddComponent<Clickable>([&](Clickable& c) { c.out = &clicks; });
+
+  backend.SetFps(10);
+  backend.Click(0.1, {640 + 20, 360});        // both buttons: the top one takes it
+  backend.Click(0.3, {640 - 80, 360});        // only the lower button
+  backend.Click(0.5, {640 - 500, 360});       // the sprite collider at x = -5
+  backend.Click(0.7, {100, 700});             // nothing
+  backend.RunUntil(1.0);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"over", "under", "sprite"}));
+  // A disabled control swallows the press without acting.
+  over.interactable = false;
+  backend.Click(1.1, {640 + 100, 360});
+  backend.RunUntil(1.3);
+  EXPECT_EQ(clicks.size(), 3u);
+}

@@ -1,0 +1,168 @@
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "EngineFixture.h"
+
+using namespace hopsa;
+using namespace hopsa::test;
+
+namespace {
+Journal* gJournal = nullptr;
+
+struct Probe : Component {
+  std::string tag;
+  void Awake() override { gJournal->Add(tag + ".Awake"); }
+  void Start() override { gJournal->Add(tag + ".Start"); }
+  void Update() override { gJournal->Add(tag + ".Update"); }
+  void LateUpdate() override { gJournal->Add(tag + ".LateUpdate"); }
+  void OnDestroy() override { gJournal->Add(tag + ".OnDestroy"); }
+};
+
+// Keeps itself across loads; a second copy destroys itself at creation.
+struct Singleton : Component {
+  static inline Ref<Singleton> Instance;
+  std::string tag;
+  void Awake() override {
+    if (Instance && Instance.get() != this) {
+      gJournal->Add(tag + ".duplicate");
+      Destroy(&gameObject());
+      return;
+    }
+    Instance = this;
+    DontDestroyOnLoad(gameObject());
+  }
+  void Start() override { gJournal->Add(tag + ".Start"); }
+  void Update() override { gJournal->Add(tag + ".Update"); }
+  void OnDestroy() override { gJournal->Add(tag + ".OnDestroy"); }
+};
+
+class LifecycleTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    gJournal = &journal;
+    Singleton::Instance.reset();
+  }
+  Probe& Make(const std::string& tag, GameObject* parent = nullptr) {
+    return GameObject::Create(tag, parent).AddComponent<Probe>([&](Probe& p) { p.tag = tag; });
+  }
+  Journal journal;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, CallbacksRunInOrderAndStartPrecedesFirstUpdate) {
+  Make("a");
+  Make("b");
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Awake", "b.Awake"}));
+  journal.lines.clear();
+  backend.StepFrame();
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                                     "b.LateUpdate"}));
+  journal.lines.clear();
+  // A component added during a frame wakes at once and starts before its first Update.
+  struct Spawner : Component {
+    LifecycleTest* t;
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      gJournal->Add("spawn");
+      GameObject::Create("c").AddComponent<Probe>([](Probe& p) { p.tag = "c"; });
+    }
+  };
+  GameObject::Create("s").AddComponent<Spawner>();
+  backend.StepFrame();
+  backend.StepFrame();
+  auto& l = journal.lines;
+  auto pos = [&](const std::string& s) { return std::find(l.begin(), l.end(), s) - l.begin(); };
+  EXPECT_LT(pos("spawn"), pos("c.Awake"));
+  EXPECT_LT(pos("c.Awake"), pos("c.Start"));
+  EXPECT_LT(pos("c.Start"), pos("c.Update"));
+  EXPECT_EQ(std::count(l.begin(), l.end(), "c.Start"), 1);
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameWithChildren) {
+  Probe& parent = Make("p");
+  Make("child", &parent.gameObject());
+  Ref<Probe> ref = &parent;
+  backend.StepFrame();
+  journal.lines.clear();
+  struct Killer : Component {
+    GameObject* victim;
+    bool checked = false;
+    bool readableAfterDestroy = false;
+    void Update() override {
+      if (checked) return;
+      checked = true;
+      Destroy(victim);
+      readableAfterDestroy = victim->name == "p";  // still in memory until the frame ends
+    }
+  };
+  auto& k = GameObject::Create("k").AddComponent<Killer>([&](Killer& c) { c.victim = &parent.gameObject(); });
+  backend.StepFrame();  // k starts and destroys p in its first Update
+  EXPECT_TRUE(k.readableAfterDestroy);
+  EXPECT_FALSE(ref);
+  auto& l = journal.lines;
+  // Marked objects get no further call-backs in that frame.
+  EXPECT_NE(std::find(l.begin(), l.end(), "p.OnDestroy"), l.end());
+  EXPECT_NE(std::find(l.begin(), l.end(), "child.OnDestroy"), l.end());
+  EXPECT_EQ(std::find(l.begin(), l.end(), "p.LateUpdate"), l.end());
+  EXPECT_EQ(World::Get().Find("child"), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsMarkedObjectsAndASecondCopyDestroysItself) {
+  SceneManager::SetBuildList({
+      {"One",
+       [this] {
+         GameObject::Create("keeper").AddComponent<Singleton>([](Singleton& s) { s.tag = "k1"; });
+         Make("one");
+       }},
+      {"Two",
+       [this] {
+         GameObject::Create("keeper").AddComponent<Singleton>([](Singleton& s) { s.tag = "k2"; });
+         Make("two");
+       }},
+  });
+  std::vector<std::string> loaded;
+  SceneManager::AddSceneLoaded([&](const std::string& n, int i) { loaded.push_back(n + "#" + std::to_string(i)); });
+  SceneManager::LoadSceneNow("One");
+  backend.StepFrame();
+  SceneManager::LoadScene(1);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "One");  // loads happen at the end of the frame
+  journal.lines.clear();
+  backend.StepFrame();
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Two");
+  backend.StepFrame();
+  auto& l = journal.lines;
+  auto has = [&](const std::string& s) { return std::find(l.begin(), l.end(), s) != l.end(); };
+  EXPECT_TRUE(has("one.OnDestroy"));
+  EXPECT_FALSE(has("k1.OnDestroy"));
+  EXPECT_TRUE(has("k2.duplicate"));
+  EXPECT_TRUE(has("k2.OnDestroy"));   // the copy's OnDestroy still runs
+  EXPECT_FALSE(has("k2.Start"));      // but it never starts or updates
+  EXPECT_FALSE(has("k2.Update"));
+  EXPECT_TRUE(has("k1.Update"));
+  EXPECT_TRUE(has("two.Start"));
+  EXPECT_EQ(loaded, (std::vector<std::string>{"One#0", "Two#1"}));
+  EXPECT_EQ(Singleton::Instance->tag, "k1");
+}
+
+TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : Component {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  GameObject::Create("t").AddComponent<Thrower>();
+  Make("after");
+  LogCapture log;
+  backend.StepFrame();
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Exception in Update: boom"));
+  EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "after.Update"), journal.lines.end());
+}
+
+TEST_F(LifecycleTest, ClockPausesAfterAStallInsteadOfSkipping) {
+  backend.StepFrame();  // the first frame does not move the clock
+  EXPECT_EQ(Time::time, 0.0f);
+  World::Get().Frame(5.0);  // a stalled window
+  EXPECT_NEAR(Time::timeAsDouble, 1.0 / 3.0, 1e-12);
+}
