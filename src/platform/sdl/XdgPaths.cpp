@@ -65,7 +65,11 @@ bool XdgPaths::EnsureDir(const fs::path& dir, std::string& error) {
     if (::mkdir(current.c_str(), 0700) == 0) continue;
     int err = errno;
     struct stat st{};
-    if (err == EEXIST && ::stat(current.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    if (err == EEXIST && ::stat(current.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) continue;
+      error = "cannot create folder " + current.string() + ": a file of that name is in the way";
+      return false;
+    }
     error = "cannot create folder " + current.string() + ": " + std::strerror(err);
     return false;
   }
