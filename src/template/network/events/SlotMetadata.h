@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hopsa::network::data {
+
+// One saved-state slot as the slot listing reports it.
+struct SlotMetadata {
+  int32_t slotNumber = 0;
+  std::optional<std::string> metadata;
+};
+
+}  // namespace hopsa::network::data
