@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "LocalHttpServer.h"
 #include "PlatformTestSupport.h"
 #include "engine/Log.h"
 #include "platform/sdl/CurlHttp.h"
@@ -23,31 +24,6 @@ namespace hopsa {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Starts `server` (already given its routes) on a free port of 127.0.0.1 and
-// stops it when it goes out of scope.
-class RunningServer {
- public:
-  explicit RunningServer(httplib::Server& server) : server_(server) {
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("cannot bind a test server");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-  }
-  ~RunningServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url(const std::string& path, const char* scheme = "http") const {
-    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  httplib::Server& server_;
-  int port_ = 0;
-  std::thread thread_;
-};
 
 // What the server saw of one request; written by the server thread.
 struct Received {
@@ -131,7 +107,7 @@ TEST(CurlHttp, PostsRawBodyWithOneHeaderAndDeliversAnswerOnCallersThread) {
     seen.Add(req);
     res.set_content("{\"answer\":\"pong\"}", "application/json");
   });
-  RunningServer running(server);
+  test::RunningServer running(server);
 
   // Over 1 KiB, where curl would otherwise ask the server for "100-continue".
   std::string body = "{\"version\":3,\"text\":\"Dobrý den \\\"hráči\\\"\",\"pad\":\"" + std::string(3000, 'x') + "\"}";
@@ -168,7 +144,7 @@ TEST(CurlHttp, HttpErrorStatusIsAnAnswerNotATransportError) {
     res.status = std::stoi(req.matches[1]);
     res.set_content("body of " + std::string(req.matches[1]), "text/plain");
   });
-  RunningServer running(server);
+  test::RunningServer running(server);
 
   struct Case {
     int status;
@@ -217,7 +193,7 @@ TEST(CurlHttp, AnswerLongerThanTheLimitIsRefused) {
       return sink.write(piece.data(), piece.size());
     });
   });
-  RunningServer running(server);
+  test::RunningServer running(server);
 
   struct Case {
     const char* kind;
@@ -247,7 +223,7 @@ TEST(CurlHttp, PollReturnsWhileTheServerHoldsTheAnswer) {
     gate->Hold();
     res.set_content("late", "text/plain");
   });
-  RunningServer running(server);
+  test::RunningServer running(server);
   GateOpener opener{gate};
 
   CurlHttp http;
@@ -273,7 +249,7 @@ TEST(CurlHttp, RequestTimeOutIsATransportError) {
   auto gate = std::make_shared<Gate>();
   httplib::Server server;
   server.Post("/held", [gate](const httplib::Request&, httplib::Response& res) { gate->Hold(); });
-  RunningServer running(server);
+  test::RunningServer running(server);
   GateOpener opener{gate};
 
   CurlHttp http;
@@ -291,7 +267,7 @@ TEST(CurlHttp, TransfersInFlightAreAllDeliveredAndCallBacksMayPostAgain) {
     seen.Add(req);
     res.set_content(req.body, "text/plain");
   });
-  RunningServer running(server);
+  test::RunningServer running(server);
 
   CurlHttp http;
   LogCapture log;
@@ -318,7 +294,7 @@ TEST(CurlHttp, HeaderWithLineBreakIsRefusedWithoutSending) {
   Recorder seen;
   httplib::Server server;
   server.Post("/echo", [&](const httplib::Request& req, httplib::Response&) { seen.Add(req); });
-  RunningServer running(server);
+  test::RunningServer running(server);
 
   const std::pair<std::string, std::string> headers[] = {
       {"Content-Type", "application/json\r\nX-Injected: 1"},
@@ -366,7 +342,7 @@ TEST(CurlHttp, TlsPeerIsVerifiedAgainstTheGivenCaFile) {
   httplib::SSLServer server(good->cert.c_str(), good->key.c_str());
   ASSERT_TRUE(server.is_valid());
   server.Post("/tls", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
-  RunningServer running(server);
+  test::RunningServer running(server);
   const std::string url = running.Url("/tls", "https");
 
   test::ScopedEnv noEnvCa("HOPSA_CA_FILE", std::nullopt);
@@ -397,7 +373,7 @@ TEST(CurlHttp, TlsPeerIsVerifiedAgainstTheGivenCaFile) {
     httplib::SSLServer misnamed(other->cert.c_str(), other->key.c_str());
     ASSERT_TRUE(misnamed.is_valid());
     misnamed.Post("/tls", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
-    RunningServer runningMisnamed(misnamed);
+    test::RunningServer runningMisnamed(misnamed);
     CurlHttp http(other->cert.string());
     HttpResponse r = PostAndWait(http, Json(runningMisnamed.Url("/tls", "https")));
     EXPECT_TRUE(r.transportError);
