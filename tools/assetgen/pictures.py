@@ -93,7 +93,6 @@ def crescent(cx, cy, r, ox, oy, r2, n=180):
     """Outline of a disc of radius r with a disc of radius r2 at offset (ox, oy) cut away."""
     outer = [p for p in circle(cx, cy, r, n) if math.hypot(p[0] - cx - ox, p[1] - cy - oy) >= r2]
     inner = [p for p in circle(cx + ox, cy + oy, r2, n) if math.hypot(p[0] - cx, p[1] - cy) <= r]
-    pts = outer + inner
     # order the points along the outline: the outer arc forwards, the inner arc backwards
     ang = lambda p, x, y: math.atan2(p[1] - y, p[0] - x)  # noqa: E731
     a0 = math.atan2(oy, ox)
@@ -330,19 +329,23 @@ def keycap(c, cx, cy, s, direction):
 
 
 def finger(c, tipx, tipy, s, side):
-    """A hand whose index finger presses on (tipx, tipy), coming from above on `side` (-1 left, 1 right)."""
-    skin, nail = (255, 214, 176), (255, 238, 226)
-    dx, dy = side * 0.42, -1.0
-    n = math.hypot(dx, dy)
-    dx, dy = dx / n, dy / n
-    kx, ky = tipx + dx * s * 0.5, tipy + dy * s * 0.5
-    c.poly(ellipse(kx + dx * s * 0.18, ky + dy * s * 0.18, s * 0.26, s * 0.2, math.degrees(math.atan2(dy, dx))),
-           skin, OUTLINE, 4)
-    c.poly(capsule(tipx, tipy, kx, ky, s * 0.1), skin, OUTLINE, 4)
-    c.poly(ellipse(tipx + dx * s * 0.07, tipy + dy * s * 0.07, s * 0.05, s * 0.07,
-                   math.degrees(math.atan2(dy, dx)) + 90), nail)
+    """A hand whose index finger presses on (tipx, tipy), reaching down from the
+    upper left (side -1) or upper right (side 1)."""
+    skin, nail, sleeve = (255, 214, 176), (255, 240, 230), (90, 150, 255)
+    # built pointing straight down with the tip at the origin, then turned
+    parts = [
+        Shape(rrect(-0.04 * s, -1.0 * s, 0.4 * s, -0.8 * s, 0.06 * s), sleeve, OUTLINE, 4),
+        Shape(rrect(-0.06 * s, -0.84 * s, 0.38 * s, -0.44 * s, 0.14 * s), skin, OUTLINE, 4),
+    ]
+    for k in range(3):
+        parts.append(Shape(circle(0.13 * s + k * 0.095 * s, -0.45 * s, 0.065 * s), skin, OUTLINE, 4))
+    parts.append(Shape(capsule(-0.06 * s, -0.66 * s, -0.13 * s, -0.5 * s, 0.055 * s), skin, OUTLINE, 4))
+    parts.append(Shape(capsule(0, -0.06 * s, 0, -0.6 * s, 0.075 * s), skin, OUTLINE, 4))
+    parts.append(Shape(ellipse(0.02 * s, -0.09 * s, 0.035 * s, 0.05 * s), nail))
+    xf = Xf.translate(tipx, tipy) @ Xf.rotate(side * 24) @ Xf.scale(-side, 1)
+    c.shapes(parts, xf)
     for i in range(3):
-        a = math.radians(-90 - side * (60 + 45 * i))
+        a = math.radians(-90 - side * (70 + 40 * i))
         c.line([(tipx + math.cos(a) * s * 0.16, tipy + math.sin(a) * s * 0.16),
                 (tipx + math.cos(a) * s * 0.28, tipy + math.sin(a) * s * 0.28)], OUTLINE, 4)
 
@@ -457,10 +460,10 @@ def logo_letter_images(size, ss=4):
         ImageDraw.Draw(mask).rectangle((0, 0, img.width, org[1] - size * ss * 0.42), fill=255)
         img = Image.composite(Image.alpha_composite(img, hl), img, mask)
         out.append((img, org[1]))
-    return out, f.getlength("Hopsa") / ss
+    return out
 
 
-def compose_logo(w, h, letters, total_w, base_y, states, ss=4, sparkle=0.0, pop=1.0):
+def compose_logo(w, h, letters, base_y, states, ss=4, sparkle=0.0, pop=1.0):
     """states: per letter (visible, dy, sx, sy) in final pixels and scales."""
     img = Image.new("RGBA", (w * ss, h * ss), (0, 0, 0, 0))
     gap = 6
@@ -492,7 +495,7 @@ JINGLE_W, JINGLE_H = 640, 320
 
 
 def jingle_frames(fps_frames_land, pop_frame, count=16):
-    letters, total_w = logo_letter_images(118)
+    letters = logo_letter_images(118)
     frames = []
     drop = [-330, -200, -80, 0, -18, 0]
     squash = [(1, 1), (0.95, 1.08), (0.92, 1.1), (1.2, 0.78), (0.94, 1.06), (1, 1)]
@@ -511,7 +514,7 @@ def jingle_frames(fps_frames_land, pop_frame, count=16):
         if fr >= pop_frame:
             pop = {0: 1.08, 1: 1.03}.get(fr - pop_frame, 1.0)
             sparkle = min(1.0, 0.6 + 0.4 * (fr - pop_frame))
-        frames.append(compose_logo(JINGLE_W, JINGLE_H, letters, total_w, base_y, states, sparkle=sparkle,
+        frames.append(compose_logo(JINGLE_W, JINGLE_H, letters, base_y, states, sparkle=sparkle,
                                    pop=pop))
     return frames
 
@@ -549,9 +552,9 @@ def home_background():
     for name in heroes.HERO_NAMES:
         fig = heroes.render_pose(name, "Idle", 240, 300, heroes.fit_scale(name), 290)
         img.alpha_composite(fig, (int(spots[name] - 120), 700 - 300 + 4))
-    logo, _ = logo_letter_images(130)
+    logo = logo_letter_images(130)
     states = [(True, 0, 1, 1)] * 5
-    title = compose_logo(640, 240, logo, 0, 190, states, sparkle=0.7)
+    title = compose_logo(640, 240, logo, 190, states, sparkle=0.7)
     img.alpha_composite(title, (320, 0))
     return img
 

@@ -37,7 +37,11 @@ Every hero has the same frame names, differing only by the hero prefix:
 {frames}.
 
 The animation `Animations/Hero.json` is authored with the `Kirra` frames; the
-hero code replaces "Kirra" in the sprite name by the running hero's name.
+hero code replaces "Kirra" in the sprite name by the running hero's name. The
+hero code plays `Run` and `Fall`; `Jump`, `Stumble` and `Idle` are there for
+anyone who wants them (the hop itself is a tween of the hero's height). `Fall`
+shows the stumble for one sixth of a second and then the fallen figure, and
+does not loop, so it stays on the fallen figure until `Run` is played again.
 
 The hero code raises some figures by a fixed offset (Oskel 0.38, Vesna 0.44,
 Lidka 0.38 world units). Their frames are taller by twice that offset
@@ -95,6 +99,10 @@ Suggested binding to the sound records:
   white disc with a golden ring.
 - Locked difficulty buttons: draw `Images/LevelSelect/Locked` (same size) over
   the button.
+- `Images/Settings/*` are the four pictures of the settings menu (menu button
+  closed and open, avatar signed in and not).
+- Hero cards are 220x280 with the hero's name at the bottom; difficulty buttons
+  and the padlock are 112x112.
 
 ## Files
 
