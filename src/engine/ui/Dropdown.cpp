@@ -9,26 +9,38 @@
 namespace hopsa {
 
 // The open list's stand-in on the overlay canvas: it covers the whole screen,
-// so it takes every press while the list is open, and draws the list.
+// so it takes every press while the list is open, and draws the list. Closing
+// the list only cuts the tie to its owner; the stand-in then lets presses
+// through, draws nothing and removes itself in its next Update. The control
+// itself never destroys objects, so closing is safe from any call-back,
+// OnDisable and OnDestroy included.
 class Dropdown::ListOverlay : public UIElement {
  public:
   Ref<Dropdown> owner;
 
-  bool HandlesPointer() const override { return true; }
-  void OnPointerDown(const PointerEvent& e) override {
+  Dropdown* live() const {
     Dropdown* d = owner.get();
+    return d && !d->IsDestroyed() && d->isActiveAndEnabled() ? d : nullptr;
+  }
+  bool HandlesPointer() const override { return true; }
+  bool HitTest(Vec2, const Rect&) const override { return live() != nullptr; }
+  void OnPointerDown(const PointerEvent& e) override {
+    Dropdown* d = live();
     if (!d) return;
     pressedItem_ = d->ItemAt(e.position);
     if (pressedItem_ < 0) d->Hide();  // a press outside the list closes it
   }
   void OnPointerClick(const PointerEvent& e) override {
-    Dropdown* d = owner.get();
+    Dropdown* d = live();
     if (!d || pressedItem_ < 0) return;
     // Pressed and released on the same row: a slip onto a neighbour picks nothing.
     if (d->ItemAt(e.position) == pressedItem_) d->Pick(pressedItem_);
   }
+  void Update() override {
+    if (!live()) Destroy(&gameObject());
+  }
   void DrawUI(IRenderer& renderer, const Rect&) override {
-    if (Dropdown* d = owner.get(); d && d->isActiveAndEnabled()) d->DrawList(renderer);
+    if (Dropdown* d = live()) d->DrawList(renderer);
   }
 
  private:
@@ -76,11 +88,12 @@ void Dropdown::RefreshShownValue() {
 
 bool Dropdown::IsExpanded() const {
   GameObject* o = overlay_.get();
-  return o && !o->IsDestroyed();
+  return o && !o->IsDestroyed() && o->activeInHierarchy();
 }
 
 void Dropdown::Show() {
   if (IsExpanded() || options.empty() || !interactable || !isActiveAndEnabled()) return;
+  Hide();  // drops a stand-in that someone else switched off
   highlight_ = value();
   GameObject& o = GameObject::Create(gameObject().name + " List");
   o.AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kListSortingOrder; });
@@ -90,11 +103,8 @@ void Dropdown::Show() {
 }
 
 void Dropdown::Hide() {
-  if (GameObject* o = overlay_.get(); o && !o->IsDestroyed()) {
-    // Inactive at once, so it neither draws nor takes presses for the rest of the frame.
-    o->SetActive(false);
-    Destroy(o);
-  }
+  if (GameObject* o = overlay_.get())
+    if (auto* l = o->GetComponent<ListOverlay>()) l->owner.reset();
   overlay_.reset();
 }
 
