@@ -81,33 +81,33 @@ CurlHttp::~CurlHttp() {
   if (multi_) curl_multi_cleanup(multi_);
 }
 
+void CurlHttp::FailLater(std::function<void(HttpResponse)> done, std::string why) {
+  HttpResponse r;
+  r.transportError = true;
+  r.error = std::move(why);
+  failedToStart_.push_back({std::move(done), std::move(r)});
+}
+
 void CurlHttp::Post(HttpRequest request, std::function<void(HttpResponse)> done) {
-  auto failLater = [&](const std::string& why) {
-    HttpResponse r;
-    r.transportError = true;
-    r.error = why;
-    failedToStart_.push_back({std::move(done), std::move(r)});
-  };
   // A line break in the header would let the caller write extra headers.
   if (HasLineBreak(request.headerName) || HasLineBreak(request.headerValue) ||
       request.headerName.find(':') != std::string::npos) {
-    failLater("invalid request header");
+    FailLater(std::move(done), "invalid request header");
     return;
   }
   if (!multi_) {
-    failLater("HTTP client not initialised");
+    FailLater(std::move(done), "HTTP client not initialised");
     return;
   }
 
   auto t = std::make_unique<Transfer>();
-  t->request = std::move(request);
-  t->done = std::move(done);
   t->easy.reset(curl_easy_init());
   if (!t->easy) {
-    done = std::move(t->done);
-    failLater("curl_easy_init failed");
+    FailLater(std::move(done), "curl_easy_init failed");
     return;
   }
+  t->request = std::move(request);
+  t->done = std::move(done);
   CURL* e = t->easy.get();
   const HttpRequest& rq = t->request;
 
@@ -138,8 +138,7 @@ void CurlHttp::Post(HttpRequest request, std::function<void(HttpResponse)> done)
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(rq.timeoutSeconds * 1000.0, 2.0e9)));
 
   if (CURLMcode mc = curl_multi_add_handle(multi_, e); mc != CURLM_OK) {
-    done = std::move(t->done);
-    failLater(curl_multi_strerror(mc));
+    FailLater(std::move(t->done), curl_multi_strerror(mc));
     return;
   }
   transfers_.emplace(e, std::move(t));

@@ -51,6 +51,7 @@ class CurlHttp : public IHttp {
     std::function<void(HttpResponse)> done;
     HttpResponse response;
   };
+  void FailLater(std::function<void(HttpResponse)> done, std::string why);
   void Deliver(std::vector<Finished>& finished);
 
   std::string caFile_;
