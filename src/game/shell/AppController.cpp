@@ -1,0 +1,52 @@
+#include "game/shell/AppController.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Tween.h"
+
+namespace hopsa {
+namespace {
+bool InHomeScene() { return SceneManager::ActiveSceneName().find(AppController::kHome) != std::string::npos; }
+
+void PlayMusic() {
+  // ADAPTER: AudioPlayer::Instance->PlayMusic() once the sound output lands.
+}
+}  // namespace
+
+void AppController::Awake() {
+  if (Instance && Instance.get() != this) {
+    duplicate_ = true;
+    Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  // ADAPTER: AppState::Init() and, in the home scene, SaveGame::InitListeners().
+  (void)InHomeScene;
+  DontDestroyOnLoad(gameObject());
+}
+
+void AppController::Start() {
+  if (duplicate_) return;
+  // ADAPTER: outside phones, in the home scene, SaveGame::Load().
+}
+
+void AppController::StartLevel() {
+  Tweens::KillAll(false);
+  SceneManager::LoadScene(kLevel);
+}
+
+void AppController::StartLevelSelect() {
+  Tweens::KillAll(false);
+  PlayMusic();
+  SceneManager::LoadScene(kLevelSelect);
+}
+
+void AppController::StartHome() {
+  Tweens::KillAll(false);
+  PlayMusic();
+  SceneManager::LoadScene(kHome);
+}
+
+}  // namespace hopsa
