@@ -1,0 +1,138 @@
+#include "app/common/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/common/AppOptions.h"
+#include "app/common/CommandLine.h"
+#include "app/common/DesktopServices.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/Trace.h"
+#include "engine/World.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/OffscreenRenderer.h"
+#include "platform/sdl/DesktopBackend.h"
+#include "scenes/DemoScene.h"
+
+namespace hopsa {
+namespace {
+constexpr int kWidth = 1280, kHeight = 720;
+
+void PrintUsageError(const CommandLine& cl, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n%s\n", cl.program().c_str(), message.c_str(), cl.UsageLine().c_str());
+}
+
+std::string SceneNames() {
+  std::string s;
+  for (int i = 0; i < SceneManager::SceneCount(); ++i) s += (i ? ", " : "") + SceneManager::NameOf(i);
+  return s;
+}
+
+// Runs the frames of a headless run; the picture of the last frame stays in `offscreen`.
+int RunHeadless(const AppOptions& o, const std::vector<GameSetup>& setups, int startScene) {
+  HeadlessBackend backend;
+  auto offscreen = std::make_unique<OffscreenRenderer>(kWidth, kHeight);
+  OffscreenRenderer* picture = offscreen.get();
+  backend.SetRenderer(std::move(offscreen));
+  backend.SetFps(o.Fps());
+  backend.Attach();
+  for (auto& s : setups) {
+    std::string error;
+    if (s.beforeFirstScene && !s.beforeFirstScene(o, error)) {
+      Log::Error(s.name + ": " + error);
+      World::Reset();
+      return kExitFailure;
+    }
+  }
+  SceneManager::LoadSceneNow(startScene);
+  backend.StepFrames(o.FrameLimit());
+  for (auto& s : setups)
+    if (s.afterLastFrame) s.afterLastFrame(o);
+  int status = kExitOk;
+  if (o.screenshot && !picture->SavePng(*o.screenshot)) status = kExitFailure;
+  World::Reset();  // sources stop their voices while the device still exists
+  return status;
+}
+
+int RunWindowed(const AppOptions& o, const std::vector<GameSetup>& setups, int startScene) {
+  DesktopBackend backend;
+  DesktopBackend::Options bo;
+  bo.width = kWidth;
+  bo.height = kHeight;
+  bo.fpsCap = o.Fps();
+  std::string error;
+  if (!backend.Open(bo, error)) {
+    Log::Error(error);
+    return kExitFailure;
+  }
+  backend.Attach();
+  for (auto& s : setups) {
+    if (s.beforeFirstScene && !s.beforeFirstScene(o, error)) {
+      Log::Error(s.name + ": " + error);
+      World::Reset();
+      return kExitFailure;
+    }
+  }
+  if (o.screenshot) backend.RequestScreenshot(*o.screenshot);
+  SceneManager::LoadSceneNow(startScene);
+  backend.Run(o.FrameLimit());
+  for (auto& s : setups)
+    if (s.afterLastFrame) s.afterLastFrame(o);
+  World::Reset();
+  return o.screenshot && backend.screenshotFailed() ? kExitFailure : kExitOk;
+}
+}  // namespace
+
+std::vector<SceneEntry> ComposeBuildList(const std::vector<GameSetup>& setups) {
+  std::vector<SceneEntry> list;
+  for (auto& s : setups)
+    if (s.scenes)
+      for (auto& e : s.scenes()) list.push_back(std::move(e));
+  for (auto& e : DemoScenes()) list.push_back(std::move(e));
+  return list;
+}
+
+int RunApp(const std::string& program, int argc, const char* const* argv) {
+  const std::vector<GameSetup> setups = GameSetups::All();
+  AppOptions o;
+  CommandLine cl(program);
+  o.AddTo(cl);
+  for (auto& s : setups)
+    if (s.addFlags) s.addFlags(cl);
+  if (!cl.Parse(argc, argv)) {
+    PrintUsageError(cl, cl.error());
+    return kExitUsage;
+  }
+  if (cl.helpRequested()) {
+    std::fputs(cl.Help().c_str(), stdout);
+    return kExitOk;
+  }
+
+  World::Reset();
+  InstallDesktopServices(o.headless);
+  SceneManager::SetBuildList(ComposeBuildList(setups));
+  int startScene = 0;
+  if (o.scene) {
+    startScene = SceneManager::BuildIndexOf(*o.scene);
+    if (startScene < 0) {
+      PrintUsageError(cl, "unknown scene '" + *o.scene + "' (scenes: " + SceneNames() + ")");
+      return kExitUsage;
+    }
+  }
+  if (o.trace && !Trace::OpenFile(*o.trace)) {
+    std::fprintf(stderr, "%s: cannot write the trace file %s\n", program.c_str(), o.trace->c_str());
+    return kExitFailure;
+  }
+  uint64_t seed = o.seed ? *o.seed
+                         : o.headless ? AppOptions::kDefaultHeadlessSeed
+                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  Random::InitState(seed);
+
+  int status = o.headless ? RunHeadless(o, setups, startScene) : RunWindowed(o, setups, startScene);
+  Trace::Close();
+  return status;
+}
+
+}  // namespace hopsa

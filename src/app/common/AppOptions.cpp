@@ -1,0 +1,19 @@
+#include "app/common/AppOptions.h"
+
+#include "app/common/CommandLine.h"
+
+namespace hopsa {
+
+void AppOptions::AddTo(CommandLine& cl) {
+  cl.Flag("headless", "run without a window on a manual clock (drawing offscreen, sound recorded)", headless);
+  cl.Integer<int>("frames", "N", "stop after N frames (headless default 600; windowed runs until closed)", frames, 1,
+                  100000000);
+  cl.Number("fps", "F", "frame rate: the headless clock step, the windowed cap without vsync (default 60)", fps, 1,
+            1000);
+  cl.Text("screenshot", "FILE.png", "save the last frame as PNG", screenshot);
+  cl.Text("trace", "FILE.jsonl", "write the event trace as JSON lines", trace);
+  cl.Text("scene", "NAME", "scene to start in (default: the first of the build list)", scene);
+  cl.Integer<uint64_t>("seed", "N", "random seed (headless default 1, windowed from the clock)", seed);
+}
+
+}  // namespace hopsa

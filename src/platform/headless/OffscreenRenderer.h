@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Renderer.h"
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace hopsa {
+
+// Draws into an RGBA picture in memory with SDL's software renderer, through
+// the same SdlRenderer code the desktop window uses. Needs no display and no
+// SDL video driver; a frame can be saved as PNG or read back pixel by pixel.
+class OffscreenRenderer : public IRenderer {
+ public:
+  explicit OffscreenRenderer(int width = 1280, int height = 720);
+  ~OffscreenRenderer() override;
+
+  bool ok() const { return draw_ != nullptr; }
+  int width() const;
+  int height() const;
+
+  // Writes the current picture; false (and a logged error) when it cannot.
+  bool SavePng(const std::string& path) const;
+  // The pixel at (x, y), origin top-left; transparent black outside the picture.
+  Color PixelAt(int x, int y) const;
+  SDL_Surface* surface() const { return surface_.get(); }
+  SdlRenderer* sdlRenderer() const { return draw_.get(); }
+
+  Vec2 ScreenSize() const override;
+  void Clear(Color c) override;
+  void DrawSprite(const Sprite& sprite, const Rect& dst, float rotationDegrees, Color tint, bool flipX) override;
+  void FillRect(const Rect& dst, Color c) override;
+  void OutlineRect(const Rect& dst, Color c, float thickness) override;
+  void DrawText(std::string_view text, const Rect& box, const TextStyle& style) override;
+  Vec2 MeasureText(std::string_view text, float size, bool bold) override;
+
+ private:
+  // Declared in destruction order: the drawing code, then its renderer, then the picture.
+  SdlSurfacePtr surface_;
+  SdlRendererPtr renderer_;
+  std::unique_ptr<SdlRenderer> draw_;
+};
+
+}  // namespace hopsa

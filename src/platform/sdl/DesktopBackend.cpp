@@ -1,0 +1,228 @@
+#include "platform/sdl/DesktopBackend.h"
+
+#include <optional>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/sdl/MixerAudioDevice.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlSubsystem.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace hopsa {
+namespace {
+std::optional<Key> KeyFor(SDL_Scancode s) {
+  // Physical key positions, so W/A/S/D stay where they are on every layout.
+  switch (s) {
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: return Key::Return;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_F1: return Key::F1;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
+DesktopBackend::DesktopBackend() = default;
+
+DesktopBackend::~DesktopBackend() {
+  Detach();
+  renderer_.reset();  // textures go before their renderer
+  window_.reset();
+  audio_.reset();
+  video_.reset();
+}
+
+bool DesktopBackend::Open(const Options& options, std::string& error) {
+  options_ = options;
+  video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (!video_->ok()) {
+    error = "SDL video could not start: " + video_->error();
+    return false;
+  }
+  window_ = std::make_unique<SdlWindow>(SdlWindow::Options{options.title, options.width, options.height, options.vsync});
+  if (!window_->ok()) {
+    error = window_->error();
+    return false;
+  }
+  renderer_ = std::make_unique<SdlRenderer>(window_->renderer());
+  UpdateScale();
+  SDL_StartTextInput();
+  if (options.sound) {
+    audio_ = std::make_unique<MixerAudioDevice>();
+    if (!audio_->ok()) Log::Warning(audio_->error() + "; the game runs without sound");
+  }
+  return true;
+}
+
+void DesktopBackend::Attach() {
+  World::Get().SetBackend(this);
+  hopsa::Audio::Device(Audio());
+  if (renderer_) Canvas::SetScreenSize(renderer_->ScreenSize());
+  attached_ = true;
+}
+
+void DesktopBackend::Detach() {
+  if (!attached_) return;
+  if (World::Get().backend() == this) World::Get().SetBackend(nullptr);
+  if (hopsa::Audio::Device() == Audio()) hopsa::Audio::Device(nullptr);
+  attached_ = false;
+}
+
+IRenderer* DesktopBackend::Renderer() { return renderer_.get(); }
+IAudioDevice* DesktopBackend::Audio() { return audio_ && audio_->ok() ? audio_.get() : nullptr; }
+bool DesktopBackend::hasVsync() const { return window_ && window_->vsync(); }
+
+void DesktopBackend::UpdateScale() {
+  if (!window_ || !window_->ok()) return;
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_->window(), &ww, &wh);
+  SDL_GetRendererOutputSize(window_->renderer(), &pw, &ph);
+  if (ww > 0 && wh > 0 && pw > 0 && ph > 0)
+    pixelScale_ = {static_cast<float>(pw) / static_cast<float>(ww), static_cast<float>(ph) / static_cast<float>(wh)};
+  if (pw > 0 && ph > 0) Canvas::SetScreenSize({static_cast<float>(pw), static_cast<float>(ph)});
+}
+
+Vec2 DesktopBackend::ToPixels(float x, float y) const { return {x * pixelScale_.x, y * pixelScale_.y}; }
+
+int DesktopBackend::FingerSlot(int64_t id, bool create) {
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (fingerUsed_[i] && fingers_[i] == id) return static_cast<int>(i);
+  if (!create) return -1;
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (!fingerUsed_[i]) {
+      fingerUsed_[i] = true;
+      fingers_[i] = id;
+      return static_cast<int>(i);
+    }
+  return -1;  // more fingers than the game follows
+}
+
+void DesktopBackend::HandleEvent(const SDL_Event& e, InputState& in) {
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;  // a held key is one press
+      if (auto k = KeyFor(e.key.keysym.scancode)) in.KeyDown(*k);
+      break;
+    case SDL_KEYUP:
+      if (auto k = KeyFor(e.key.keysym.scancode)) in.KeyUp(*k);
+      break;
+    case SDL_TEXTINPUT: in.TextInput(e.text.text); break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as touches
+      in.MouseMove(ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      in.MouseMove(ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      in.MouseButton(e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (slot < 0) break;
+      Vec2 size = Canvas::ScreenSize();
+      Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
+      TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                  : TouchPhase::Moved;
+      in.TouchEvent(slot, p, phase);
+      if (e.type == SDL_FINGERUP) fingerUsed_[static_cast<size_t>(slot)] = false;
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateScale();
+      break;
+    default: break;
+  }
+}
+
+void DesktopBackend::PollInput(InputState& in) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e, in);
+}
+
+void DesktopBackend::RequestScreenshot(std::string path) {
+  screenshotPath_ = std::move(path);
+  screenshotPending_ = !screenshotPath_.empty();
+}
+
+bool DesktopBackend::SaveScreenshot(const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(window_->renderer(), &w, &h);
+  SdlSurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!shot || SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+    Log::Error("Cannot read the frame back for " + path + ": " + SDL_GetError());
+    return false;
+  }
+  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+    Log::Error("Cannot save " + path + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+void DesktopBackend::Present() {
+  if (!window_ || !window_->ok()) return;
+  // The picture is read before it is shown: after presenting, the back buffer's content is undefined.
+  if (screenshotPending_ && !screenshotPath_.empty()) {
+    screenshotFailed_ = !SaveScreenshot(screenshotPath_);
+    screenshotPending_ = false;
+  }
+  SDL_RenderPresent(window_->renderer());
+}
+
+int DesktopBackend::Run(int maxFrames) {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const bool wantShot = screenshotPending_;
+  screenshotPending_ = false;
+  Uint64 last = SDL_GetPerformanceCounter();
+  int frames = 0;
+  while (!quit_ && (maxFrames <= 0 || frames < maxFrames)) {
+    Uint64 start = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(start - last) / freq;
+    last = start;
+    bool lastFrame = maxFrames > 0 && frames + 1 == maxFrames;
+    // The shot is of the last frame; a quit seen while polling this frame makes it the last.
+    if (wantShot && lastFrame) screenshotPending_ = true;
+    if (wantShot && !lastFrame) {
+      SDL_PumpEvents();
+      if (SDL_HasEvent(SDL_QUIT)) screenshotPending_ = true;
+    }
+    World::Get().Frame(dt);
+    ++frames;
+    if (!hasVsync() && options_.fpsCap > 0) {
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+      double rest = 1.0 / options_.fpsCap - spent;
+      if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+    }
+  }
+  screenshotPending_ = false;
+  return frames;
+}
+
+}  // namespace hopsa

@@ -1,0 +1,86 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/Math.h"
+
+union SDL_Event;
+
+namespace hopsa {
+
+class InputState;
+class MixerAudioDevice;
+class SdlRenderer;
+class SdlSubsystem;
+class SdlWindow;
+
+// The desktop backend: an SDL2 window with its renderer, SDL2_mixer sound, and
+// SDL's keyboard, mouse, touch and text events turned into the engine's input.
+// Pointer positions are in renderer pixels (a high-density window has more
+// pixels than window units), origin top-left.
+class DesktopBackend : public Backend {
+ public:
+  struct Options {
+    std::string title = "Hopsa";
+    int width = 1280, height = 720;
+    bool vsync = true;
+    double fpsCap = 60;  // used when the renderer has no vsync
+    bool sound = true;
+  };
+
+  DesktopBackend();
+  ~DesktopBackend() override;
+
+  // Opens the window, its renderer and the sound output. False with `error`
+  // when there is no window; a missing sound output only logs a warning.
+  bool Open(const Options& options, std::string& error);
+  // Installs this backend into the world and the sound system.
+  void Attach();
+  void Detach();
+
+  void PollInput(InputState& input) override;
+  IRenderer* Renderer() override;
+  IAudioDevice* Audio() override;
+  void Present() override;
+
+  // Runs frames until the window is closed, or `maxFrames` frames when > 0.
+  // The clock follows real time (SDL's performance counter).
+  int Run(int maxFrames);
+  // Saves the next frame drawn as PNG, read back before it is shown. When the
+  // loop ends before that (window closed), the last frame is saved.
+  void RequestScreenshot(std::string path);
+  bool screenshotFailed() const { return screenshotFailed_; }
+
+  // One SDL event into the engine's input; public so tests can feed events.
+  void HandleEvent(const SDL_Event& e, InputState& input);
+  bool quitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+  bool hasVsync() const;
+  MixerAudioDevice* mixer() const { return audio_.get(); }
+
+ private:
+  Vec2 ToPixels(float windowX, float windowY) const;
+  int FingerSlot(int64_t fingerId, bool create);
+  void UpdateScale();
+  bool SaveScreenshot(const std::string& path);
+
+  Options options_;
+  std::unique_ptr<SdlSubsystem> video_;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<MixerAudioDevice> audio_;
+  bool quit_ = false;
+  bool attached_ = false;
+  Vec2 pixelScale_{1, 1};
+  // SDL finger ids are large numbers; the engine gets small ones, reused after release.
+  std::array<int64_t, 10> fingers_{};
+  std::array<bool, 10> fingerUsed_{};
+  std::string screenshotPath_;
+  bool screenshotPending_ = false;
+  bool screenshotFailed_ = false;
+};
+
+}  // namespace hopsa
