@@ -130,6 +130,9 @@ void InputField::Update() {
     EndEdit();
     return;
   }
+  // The frame that started the edit keeps its keys: a Space or Return that
+  // submitted the field must not also type a space or end the edit.
+  if (Time::frameCount == editStartFrame_) return;
   bool changed = Append(Input::inputString());
   if (Input::GetKeyDown(Key::Backspace) && !text_.empty()) {
     PopLastCharacter(text_);
@@ -139,8 +142,7 @@ void InputField::Update() {
     caretTimeBase_ = Time::time;  // the caret stays visible while typing
     onValueChanged.Invoke(text_);
   }
-  // The Return that started the edit (a keyboard submit) does not also end it.
-  if (Input::GetKeyDown(Key::Return) && Time::frameCount != editStartFrame_) DeactivateInputField();
+  if (Input::GetKeyDown(Key::Return)) DeactivateInputField();
 }
 
 void InputField::OnDisable() { DeactivateInputField(); }

@@ -26,6 +26,7 @@ class Slider : public Selectable {
   float value() const { return Normalize(value_); }
   // 0 at minValue, 1 at maxValue.
   float normalizedValue() const;
+  // Both clamp to the range as it is now: authoring code sets the range first.
   void SetValue(float v);
   void SetValueWithoutNotify(float v);
   void SetNormalizedValue(float t);
