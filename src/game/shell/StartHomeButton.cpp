@@ -1,0 +1,23 @@
+#include "game/shell/StartHomeButton.h"
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "game/shell/AppController.h"
+
+namespace hopsa {
+
+void StartHomeButton::Click() { StartHome(); }
+
+void StartHomeButton::StartHome() {
+  if (AppController* app = AppController::Instance.get())
+    app->StartHome();
+  else
+    Log::Error("No AppController: the home screen cannot load");
+  // ADAPTER: AudioPlayer::Instance->PlayFx(ButtonClick) once the sound output lands.
+}
+
+void StartHomeButton::Update() {
+  if (Input::GetKeyDown(Key::Escape)) StartHome();
+}
+
+}  // namespace hopsa
