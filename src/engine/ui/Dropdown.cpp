@@ -195,7 +195,9 @@ void Dropdown::DrawUI(IRenderer& renderer, const Rect& r) {
   float ax = r.x + r.w - pad - arrowW, ay = r.y + (r.h - rowH * kRows) / 2;
   for (int i = 0; i < kRows; ++i) {
     float w = arrowW * static_cast<float>(kRows - i) / kRows;
-    renderer.FillRect(Rect{ax + (arrowW - w) / 2, ay + rowH * static_cast<float>(i), w, rowH}, TintFor(arrowColor));
+    // Rows overlap by half a row so rounding to pixels leaves no gaps.
+    renderer.FillRect(Rect{ax + (arrowW - w) / 2, ay + rowH * static_cast<float>(i), w, rowH * 1.5f},
+                      TintFor(arrowColor));
   }
 }
 
