@@ -61,6 +61,7 @@ class GameObject : public Object {
 
   bool active_ = true;
   bool keep_ = false;
+  bool removed_ = false;  // handled by the end-of-frame destruction
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;

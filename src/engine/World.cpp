@@ -205,11 +205,14 @@ void World::FlushDestroyed() {
         sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
       }
     }
+    // Remove only what this pass handled: objects destroyed by an OnDestroy
+    // above are queued for the next pass and must stay alive until then.
     components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](const std::shared_ptr<Component>& c) { return c->destroyed_; }),
+                                     [](const std::shared_ptr<Component>& c) { return c->gone_; }),
                       components_.end());
+    for (GameObject* o : objs) o->removed_ = true;
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; }),
+                                  [](const std::shared_ptr<GameObject>& o) { return o->removed_; }),
                    objects_.end());
   }
 }

@@ -166,3 +166,22 @@ TEST_F(LifecycleTest, ClockPausesAfterAStallInsteadOfSkipping) {
   World::Get().Frame(5.0);  // a stalled window
   EXPECT_NEAR(Time::timeAsDouble, 1.0 / 3.0, 1e-12);
 }
+
+TEST_F(LifecycleTest, AnObjectDestroyedFromOnDestroyLeavesSafelyInTheSamePass) {
+  struct Chain : Component {
+    GameObject* next = nullptr;
+    void OnDestroy() override {
+      gJournal->Add(gameObject().name + ".OnDestroy");
+      if (next) Destroy(next);
+    }
+  };
+  auto& second = GameObject::Create("second");
+  second.AddComponent<Chain>();
+  auto& first = GameObject::Create("first");
+  first.AddComponent<Chain>([&](Chain& c) { c.next = &second; });
+  backend.StepFrame();
+  Destroy(&first);
+  backend.StepFrame();
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"first.OnDestroy", "second.OnDestroy"}));
+  EXPECT_TRUE(World::Get().objects().empty());
+}

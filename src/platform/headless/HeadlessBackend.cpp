@@ -46,14 +46,14 @@ void HeadlessBackend::KeyPress(double t, Key k) {
   ScriptedEvent e;
   e.kind = ScriptedEvent::Kind::KeyDown;
   e.key = k;
-  e.text = "press";  // marks a press whose release follows one frame later
+  e.releaseNextFrame = true;
   At(t, e);
 }
 void HeadlessBackend::Click(double t, Vec2 p) {
   ScriptedEvent e;
   e.kind = ScriptedEvent::Kind::MouseDown;
   e.position = p;
-  e.text = "press";
+  e.releaseNextFrame = true;
   At(t, e);
 }
 void HeadlessBackend::Touch(double t, Vec2 p, int finger, bool down) {
@@ -100,9 +100,9 @@ void HeadlessBackend::PollInput(InputState& in) {
   while (next_ < script_.size() && script_[next_].time <= Time::timeAsDouble) {
     const ScriptedEvent& e = script_[next_++];
     Apply(in, e);
-    if (e.text == "press") {
+    if (e.releaseNextFrame) {
       ScriptedEvent up = e;
-      up.text.clear();
+      up.releaseNextFrame = false;
       up.kind = e.kind == K::KeyDown ? K::KeyUp : K::MouseUp;
       deferred_.push_back({Time::frameCount + 1, up});
     }

@@ -23,6 +23,7 @@ class HeadlessBackend : public Backend {
     Vec2 position;
     int finger = 0;
     std::string text;
+    bool releaseNextFrame = false;  // a press: the matching release follows one frame later
   };
 
   HeadlessBackend();
