@@ -1,7 +1,8 @@
 // The credential stores against their contract: the in-memory one always,
 // the libsecret one against a real keyring when scripts/with-keyring runs the
-// tests (it sets HOPSA_KEYRING=1), and without any secret service in a child
-// process whose session bus address leads nowhere.
+// tests (it sets HOPSA_KEYRING=1), and without usable protected storage in
+// child processes (a bus address that leads nowhere; a private bus where only
+// D-Bus activation could start a keyring, which then has no login collection).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -125,39 +126,56 @@ bool AnyFileContains(const std::filesystem::path& root, const std::string& needl
   return false;
 }
 
-// Runs in a child process (the death-test machinery re-executes the test
-// binary), so the session bus of this process is never touched. Exits with 0
-// when the store behaved, otherwise with a bit per broken rule.
-[[noreturn]] void CheckStoreWithoutSecretService() {
-  int broken = 0;
-  {
-    test::TempDir root;
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root / "no-bus").string()).c_str(), 1);
-    ::unsetenv("DISPLAY");
-    ::setenv("HOME", root.path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", root.path().c_str(), 1);
-    const std::string secret = "never-in-a-file-4711";
-
-    LogCapture log;
-    SecretCredentialStore store;
-    if (store.Available()) broken |= 1;
-    if (store.Store("password", secret) != CredentialStatus::Unavailable) broken |= 2;
-    CredentialResult r = store.Load("password");
-    if (r.status != CredentialStatus::Unavailable || !r.secret.empty()) broken |= 4;
-    if (store.Remove("password") != CredentialStatus::Unavailable) broken |= 8;
-    if (AnyFileContains(root.path(), secret)) broken |= 16;
-    if (log.All().find(secret) != std::string::npos) broken |= 32;
-  }
-  std::fflush(nullptr);
-  std::_Exit(broken);
+// The checks for a machine without usable protected storage. They run in a
+// child process of the test binary (started below with HOPSA_STORE_PROBE set)
+// so that this process's own session bus connection is never involved.
+TEST(SecretCredentialStore, ProbeWithoutProtectedStorage) {
+  const char* probe = std::getenv("HOPSA_STORE_PROBE");
+  if (!probe) GTEST_SKIP() << "runs only as the child of WithoutUsableSecretServiceItIsUnavailableAndKeepsNothing";
+  const std::string secret = "never-in-a-file-4711";
+  LogCapture log;
+  SecretCredentialStore store;
+  EXPECT_FALSE(store.Available());
+  EXPECT_EQ(store.Store("password", secret), CredentialStatus::Unavailable);
+  CredentialResult r = store.Load("password");
+  EXPECT_EQ(r.status, CredentialStatus::Unavailable);
+  EXPECT_EQ(r.secret, "");
+  EXPECT_EQ(store.Remove("password"), CredentialStatus::Unavailable);
+  EXPECT_FALSE(AnyFileContains(std::getenv("HOME"), secret));
+  EXPECT_EQ(log.All().find(secret), std::string::npos);
 }
 
-TEST(SecretCredentialStore, WithoutASecretServiceItIsUnavailableAndKeepsNothing) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(CheckStoreWithoutSecretService(), ::testing::ExitedWithCode(0), "");
+TEST(SecretCredentialStore, WithoutUsableSecretServiceItIsUnavailableAndKeepsNothing) {
+  struct Case {
+    const char* what;
+    bool privateBus;  // a fresh session bus on which only D-Bus activation could start a keyring
+  };
+  const Case cases[] = {
+      {"session bus address that leads nowhere", false},
+      {"session bus without an unlocked keyring", true},
+  };
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.privateBus && std::system("command -v dbus-run-session >/dev/null 2>&1") != 0) {
+      ADD_FAILURE() << "dbus-run-session is missing";
+      continue;
+    }
+    test::TempDir root;
+    std::filesystem::create_directory(root / "run");
+    ::chmod((root / "run").c_str(), 0700);
+    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u HOPSA_KEYRING HOPSA_STORE_PROBE=1 HOME='" +
+                      root.path().string() + "' XDG_DATA_HOME='" + (root / "data").string() + "' XDG_CONFIG_HOME='" +
+                      (root / "config").string() + "' XDG_RUNTIME_DIR='" + (root / "run").string() + "' ";
+    if (!c.privateBus) env += "DBUS_SESSION_BUS_ADDRESS='unix:path=" + (root / "no-bus").string() + "' ";
+    std::string command = env + (c.privateBus ? "dbus-run-session -- '" : "'") + self +
+                          "' --gtest_filter=SecretCredentialStore.ProbeWithoutProtectedStorage > '" +
+                          (root / "probe.log").string() + "' 2>&1";
+    int rc = std::system(command.c_str());
+    std::string output = test::ReadFile(root / "probe.log");
+    EXPECT_EQ(rc, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  }
 }
 
 }  // namespace

@@ -47,10 +47,18 @@ bool SecretCredentialStore::Available() {
   // Opening a session is a real round trip to the service (and starts it by
   // D-Bus activation where that is set up), so a missing bus or daemon shows here.
   GError* raw = nullptr;
-  SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &raw);
+  std::unique_ptr<SecretService, ObjectDeleter> service(
+      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &raw));
   ErrorPtr error(raw);
-  std::unique_ptr<SecretService, ObjectDeleter> owned(service);
-  return service != nullptr && !error;
+  if (!service || error) return false;
+  // A daemon that was only just started for us may have no keyring to keep
+  // items in (no login collection): nothing could be stored, so that counts
+  // as no protected storage, too. A locked collection does count: the
+  // service asks the user to unlock it.
+  std::unique_ptr<SecretCollection, ObjectDeleter> collection(secret_collection_for_alias_sync(
+      service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &raw));
+  error.reset(raw);
+  return collection && !error;
 }
 
 CredentialStatus SecretCredentialStore::Store(const std::string& key, const std::string& secret) {
