@@ -1,0 +1,37 @@
+// The game's module of the executables: its build list and its own flags.
+#include <string>
+#include <string_view>
+
+#include "app/common/AppOptions.h"
+#include "app/common/CommandLine.h"
+#include "app/common/GameSetup.h"
+#include "scenes/GameScenes.h"
+
+namespace hopsa {
+namespace {
+GameOptions gOptions;
+
+void AddFlags(CommandLine& cl) {
+  gOptions = GameOptions{};
+  cl.Text("inputs", "FILE.json",
+          "scripted input for a headless run: [{\"time\":1.0,\"key\":\"Space\"}, {\"time\":2.0,\"click\":[x,y]}]",
+          gOptions.inputsFile);
+  cl.Flag("autoplay", "a perfect player plays every level", gOptions.autoplay);
+  cl.Option("emulate", "PLATFORM", "run as a phone would: android or ios (platform, touch from the mouse)",
+            [](std::string_view v) -> std::string {
+              gOptions.emulate = ParseEmulatedPlatform(v);
+              if (!gOptions.emulate) return "--emulate needs android or ios, not '" + std::string(v) + "'";
+              return {};
+            });
+}
+
+GameSetupRegistrar gRegistrar{{
+    .name = "Hopsa",
+    .order = 0,
+    .addFlags = AddFlags,
+    .scenes = GameScenes,
+    .beforeFirstScene = [](const AppOptions&, std::string& error) { return ApplyGameOptions(gOptions, error); },
+    .afterLastFrame = nullptr,
+}};
+}  // namespace
+}  // namespace hopsa

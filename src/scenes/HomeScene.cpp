@@ -1,0 +1,92 @@
+#include "scenes/HomeScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Services.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIElement.h"
+#include "game/shell/AppController.h"
+#include "game/shell/ClearSaveButton.h"
+#include "game/shell/HomeController.h"
+#include "game/shell/MobileActivation.h"
+#include "game/shell/WebGLActivation.h"
+#include "scenes/GameScenes.h"
+
+namespace hopsa {
+namespace {
+constexpr Color kSky{0.55f, 0.78f, 0.98f, 1};
+constexpr Color kInk{0.12f, 0.2f, 0.45f, 1};
+
+// A short hint under the play control, shown only where it applies.
+template <class Switch>
+void Hint(GameObject& canvas, const char* name, const char* text) {
+  GameObject& o = GameObject::Create(name, &canvas);
+  o.AddComponent<RectTransform>([](RectTransform& r) { r.Centered({0, -113}, {600, 44}); });
+  o.AddComponent<Text>([text](Text& t) {
+    t.text = text;
+    t.fontSize = 30;
+    t.bold = true;
+    t.color = kInk;
+  });
+  o.AddComponent<Switch>();
+}
+}  // namespace
+
+void BuildHomeScene() {
+  scene_parts::Camera(kSky);
+  scene_parts::AudioPlayer();
+  scene_parts::AppController();
+
+  GameObject& canvas = scene_parts::Canvas("Canvas");
+  GameObject& background = GameObject::Create("Background", &canvas);
+  background.AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
+  background.AddComponent<Image>([](Image& i) {
+    i.sprite = Resources::LoadSprite("Images/Home/Background");
+    i.raycastTarget = false;
+  });
+
+  // The play control sits inside the rainbow's arch.
+  GameObject& play = GameObject::Create("Play", &canvas);
+  play.AddComponent<RectTransform>([](RectTransform& r) { r.Centered({0, 25}, {220, 220}); });
+  Button& playButton = play.AddComponent<Button>([](Button& b) {
+    b.sprite = Resources::LoadSprite("Images/Home/PlayButton");
+    if (!b.sprite) {  // still a big, obvious target without the picture
+      b.color = Color{0.3f, 0.75f, 0.3f, 1};
+      b.caption = "Hrát";
+      b.captionColor = Color::White();
+      b.captionSize = 48;
+    }
+  });
+  playButton.onClick.AddListener([] {
+    if (AppController* app = AppController::Instance.get()) app->StartLevelSelect();
+  });
+
+  Hint<WebGLActivation>(canvas, "KeyboardHint", "Enter = hrát");
+  Hint<MobileActivation>(canvas, "TouchHint", "Ťukni a hraj!");
+
+  // Developers can wipe the stored progress from the portal slot.
+  if (Application::isDevelopmentBuild()) {
+    GameObject& clear = GameObject::Create("ClearSave", &canvas);
+    clear.AddComponent<RectTransform>([](RectTransform& r) {
+      r.anchorMin = r.anchorMax = {1, 0};
+      r.pivot = {1, 0};
+      r.anchoredPosition = {-16, 16};
+      r.sizeDelta = {220, 56};
+    });
+    Button& b = clear.AddComponent<Button>([](Button& b) {
+      b.sprite = Resources::LoadSprite("Images/UI/Button");
+      b.caption = "Smazat uložení";
+      b.captionSize = 22;
+    });
+    Ref<ClearSaveButton> action = &clear.AddComponent<ClearSaveButton>();
+    b.onClick.AddListener([action] {
+      if (action) action->Click();
+    });
+  }
+
+  GameObject& controller = GameObject::Create("HomeController");
+  controller.AddComponent<HomeController>([&playButton](HomeController& h) { h.button = &playButton; });
+}
+
+}  // namespace hopsa
