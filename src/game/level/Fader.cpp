@@ -1,0 +1,34 @@
+#include "game/level/Fader.h"
+
+#include "engine/GameObject.h"
+#include "engine/Tween.h"
+
+namespace hopsa {
+
+void Fader::Awake() {
+  if (!spriteRenderer) spriteRenderer = gameObject().GetComponent<SpriteRenderer>();
+}
+
+void Fader::SetTransparent() {
+  if (SpriteRenderer* s = spriteRenderer.get()) s->color.a = 0;
+}
+
+void Fader::FadeIn(float delay) {
+  if (SpriteRenderer* s = spriteRenderer.get()) Tweens::Fade(*s, 1, 1).SetDelay(delay);
+}
+
+void Fader::SetTransparentAndFadeIn(float delay) {
+  SetTransparent();
+  FadeIn(delay);
+}
+
+void Fader::FadeOut() {
+  if (SpriteRenderer* s = spriteRenderer.get())
+    Tweens::Fade(*s, 0, 1).OnComplete([this] { Deactivate(); });
+  else
+    Deactivate();
+}
+
+void Fader::Deactivate() { gameObject().SetActive(false); }
+
+}  // namespace hopsa

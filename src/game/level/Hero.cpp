@@ -1,0 +1,90 @@
+#include "game/level/Hero.h"
+
+#include "engine/Tween.h"
+#include "game/level/Machine.h"
+#include "game/level/UserInput.h"
+#include "game/shell/AppState.h"
+
+namespace hopsa {
+
+namespace {
+float MachineTimeScale() {
+  Machine* m = Machine::Instance.get();
+  return m ? m->timeScale : 1.0f;
+}
+}  // namespace
+
+std::vector<Hero::Name> Hero::NameList() { return {Name::Tumbo, Name::Kirra, Name::Oskel, Name::Vesna, Name::Lidka}; }
+
+void Hero::Awake() {
+  Instance = this;
+  falling = false;
+  if (GameObject* figure = heroAnimation.get()) {
+    animator = figure->GetComponent<Animator>();
+    spriteRenderer = figure->GetComponent<SpriteRenderer>();
+  }
+}
+
+void Hero::Start() {
+  if (AppState::levelSO) heroName = AppState::levelSO->heroName;
+}
+
+void Hero::Update() {
+  const float scale = MachineTimeScale();
+  if (Animator* a = animator.get(); a && scale > 0) a->speed = 1.0f / scale;
+}
+
+// The animation is authored with Kirra's frames; show the running hero's
+// picture of the same frame, at that hero's height.
+void Hero::LateUpdate() {
+  SpriteRenderer* sr = spriteRenderer.get();
+  Animator* a = animator.get();
+  if (sr && a) {
+    const Sprite* frame = a->currentSprite();
+    if (frame != shownFrame_ || heroName != shownHero_) {
+      shownFrame_ = frame;
+      shownHero_ = heroName;
+      shownSprite_ = nullptr;
+      if (frame) {
+        std::string rest = frame->name;
+        const std::string kirra = EnumName(defaultHeroName);
+        for (auto p = rest.find(kirra); p != std::string::npos; p = rest.find(kirra)) rest.erase(p, kirra.size());
+        const std::string name = EnumName(heroName);
+        shownSprite_ = Resources::LoadSprite("Images/Characters/" + name + "/" + name + rest);
+      }
+    }
+    sr->sprite = shownSprite_;
+  }
+  if (GameObject* figure = heroAnimation.get()) {
+    auto it = positionY.find(heroName);
+    figure->transform.localPosition = Vec3(0, it != positionY.end() ? it->second : 0.0f, 0);
+  }
+}
+
+void Hero::Run() {
+  falling = false;
+  if (Animator* a = animator.get(); a && a->HasState("Run")) a->Play("Run");
+  if (UserInput* input = UserInput::Instance.get()) input->Active = true;
+}
+
+void Hero::Jump(bool correct) {
+  const float d = jumpTime * MachineTimeScale();
+  if (correct) {
+    Tweens::LocalMoveY(gameObject(), -1.5f, d).SetLoops(2, LoopType::Yoyo).OnComplete([this] { CorrectJumpCompleted(); });
+  } else {
+    Tweens::LocalMoveY(gameObject(), -2.5f, d * 0.5f).SetLoops(2, LoopType::Yoyo);
+    StartRoutine(Fall());
+  }
+}
+
+void Hero::CorrectJumpCompleted() { Run(); }
+
+Routine Hero::Fall() {
+  falling = true;
+  if (Animator* a = animator.get(); a && a->HasState("Fall")) a->Play("Fall");
+  co_await Wait(fallTime * MachineTimeScale());
+  falling = false;
+  if (Machine* m = Machine::Instance.get()) m->StartRoutine(m->StartMachine(true, 0));
+}
+
+}  // namespace hopsa

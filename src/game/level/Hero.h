@@ -1,0 +1,56 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/SpriteRenderer.h"
+#include "game/level/LevelTypes.h"
+
+namespace hopsa {
+
+// The running figure: runs, hops on every hit, dips and falls on a wrong input,
+// falls on a missed note; the end of a fall restarts the machine. Its animation
+// is authored with Kirra's frames and shown with the running hero's sprites.
+class Hero : public Component {
+ public:
+  using Name = HeroName;
+  static inline Ref<Hero> Instance;
+  // True from the start to the end of a fall: judging applies one penalty per fall.
+  static inline bool falling = false;
+  static std::vector<Name> NameList();  // all five, in value order
+
+  // Authored.
+  Ref<GameObject> heroAnimation;  // child with the Animator and the SpriteRenderer
+  float jumpTime = 0.08f;         // half a hop at timeScale 1
+  float fallTime = 1.5f;          // a fall at timeScale 1
+
+  static constexpr Name defaultHeroName = Name::Kirra;
+  Name heroName = Name::Kirra;
+  const std::map<Name, float> positionY{
+      {Name::Tumbo, 0.0f}, {Name::Kirra, 0.0f}, {Name::Oskel, 0.38f}, {Name::Vesna, 0.44f}, {Name::Lidka, 0.38f}};
+
+  void Run();
+  void Jump(bool correct);
+  Routine Fall();
+  void CorrectJumpCompleted();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+
+ private:
+  Ref<Animator> animator;
+  Ref<SpriteRenderer> spriteRenderer;
+  // The last swap, so a frame that shows the same animation frame loads nothing.
+  const Sprite* shownFrame_ = nullptr;
+  const Sprite* shownSprite_ = nullptr;
+  Name shownHero_ = Name::Kirra;
+};
+
+}  // namespace hopsa

@@ -1,0 +1,92 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "game/level/LevelTypes.h"
+#include "game/level/NoteConfig.h"
+#include "game/level/PatternSO.h"
+
+namespace hopsa {
+
+class Hero;
+
+// The level's sequencer: a clock of machine ticks derived from the tempo, a
+// four-click count-in, then machine tacts (the machine plays the pattern) and
+// player tacts (the player repeats it) in turn, each tact scheduled as one
+// NoteConfig per tick with an input window. Driven once per frame; every
+// scheduled time advances by fixed steps from the previous one, never from the
+// frame clock, so the grid does not drift.
+class Machine : public Component {
+ public:
+  static inline Ref<Machine> Instance;
+
+  // Authored.
+  Ref<GameObject> hero;        // its Hero component hops and falls
+  int bpm = 120;               // beats per minute at timeScale 1
+  int notesPerBeat = 2;        // machine ticks per beat
+  int loopRepetitionLimit = 2; // machine tacts played with one pattern
+  BoolArray highPattern = NewBoolArray(0);  // the current pattern; start values are the first backup
+  BoolArray lowPattern = NewBoolArray(0);
+  bool patternEditorMode = false;  // sound every tact, generate nothing, misses cost nothing
+
+  // Copied from the level record at start.
+  int beatsPerPattern = 4;
+  int patternLimit = 1;
+  float toleranceScale = 1;
+  float timeScale = 1;
+
+  BoolArray backupHigh = NewBoolArray(0);  // the pattern current before the last generation
+  BoolArray backupLow = NewBoolArray(0);
+  bool autoPlay = false;     // a machine tact is playing: player input is refused
+  bool retardBlock = false;  // from each (re)start until the first window opens
+  double machineTickTime = 0;
+  // The current tact followed by the next one, one entry per tick, rests included.
+  std::vector<std::shared_ptr<NoteConfig>> noteList;
+  std::shared_ptr<NoteConfig> note;  // noteList[noteCounter]
+  bool inputRequired = false;
+  int noteCounter = 0;
+  int tactCounter = 0;
+  int patternCounter = 0;
+  int loopRepetitionCounter = 0;
+  double nextCreatedPatternTime = 0;
+  int countdownCounter = 0;
+
+  // Derived, 32-bit float in the order written.
+  float TimePerMachineTick() const;  // timeScale x 60 / notesPerBeat / bpm
+  int PatternLength() const;         // notesPerBeat x beatsPerPattern
+  float TimePerPattern() const;      // T x PatternLength
+
+  // (Re)starts the machine after `delay` seconds (0 still waits one frame).
+  Routine StartMachine(bool respawn, float delay);
+  void MachineTick();
+  void AddPattern(bool automat);
+  void NewPattern(bool automat);
+  // Judging: one player input against the current note.
+  void Input(UserInputType inputType);
+  // The window step: opens and closes the current note's window.
+  void CheckNoteInterval();
+  void LifeLost();
+  // Replaces the current pattern by a new one whose density rises with progress.
+  void GenerateRandomPattern();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void CountInClick();
+  void NoteAdvance();
+  void SetPhase(LevelPhase phase);
+  LevelPhase Phase() const;
+  LevelDifficulty Difficulty() const;
+  void ShowJudgement(bool correct, std::string_view message);
+  Hero* HeroComponent() const;
+  void TraceScheduled(size_t first, bool automat) const;
+};
+
+}  // namespace hopsa

@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "game/level/NoteConfig.h"
+
+namespace hopsa {
+
+// The two note lanes: the machine's and the player's.
+class Notes : public Component {
+ public:
+  static inline Ref<Notes> Instance;
+  Ref<GameObject> automatParent;  // authored: the machine's lane
+  Ref<GameObject> humanParent;    // authored: the player's lane
+  // Authored: builds one note object (with a Note component) under the given lane.
+  std::function<GameObject&(GameObject& lane)> noteTemplate;
+  float speed = 4;  // scene units per second at timeScale 1
+
+  void NewNote(const std::shared_ptr<NoteConfig>& config, bool automat);
+  void Clear();
+  void Awake() override;
+};
+
+}  // namespace hopsa

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "game/level/LevelTypes.h"
+
+namespace hopsa {
+
+// Collects at most one high or low input per frame (left/right arrow keys and
+// the two on-screen areas), refuses it while the machine counts in or plays,
+// and otherwise hands it to the machine.
+class UserInput : public Component {
+ public:
+  using Type = UserInputType;
+  static inline Ref<UserInput> Instance;
+
+  bool Active = false;          // inputs are collected only while true
+  Type inputType = Type::None;  // the pending input of this frame
+
+  void HighPointerDown();
+  void LowPointerDown();
+  void SetActive(bool active) { Active = active; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace hopsa

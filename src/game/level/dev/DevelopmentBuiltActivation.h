@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/Component.h"
+
+namespace hopsa {
+
+// Keeps its object visible only in development builds.
+class DevelopmentBuiltActivation : public Component {
+ public:
+  void Start() override;
+};
+
+}  // namespace hopsa

@@ -1,0 +1,19 @@
+#include "game/level/presentation/HorizontalMove.h"
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "game/level/Machine.h"
+
+namespace hopsa {
+
+void HorizontalMove::Update() {
+  // Without a machine (a scene that has none) the strip runs at its authored pace.
+  float timeScale = Machine::Instance ? Machine::Instance->timeScale : 1.0f;
+  // A stopped or invalid time scale would mean an infinite speed: stand still.
+  if (!(timeScale > 0)) return;
+  Vec3& p = transform().localPosition;
+  p.x += speed / timeScale * Time::deltaTime;
+  if (p.x < -width) p.x += 2 * width;
+}
+
+}  // namespace hopsa

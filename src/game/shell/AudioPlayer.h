@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "game/level/LevelTypes.h"
+
+namespace hopsa {
+
+struct SoundLibrarySO;
+
+// All game sound goes through here: callers name a sound, this resolves it
+// through the shared library and the running hero's record. One instance lives
+// for the whole run; a copy met in a later scene removes itself.
+class AudioPlayer : public Component {
+ public:
+  enum class SoundType : int32_t {
+    Low = 0, High = 1, Effect = 2, MetronomeFirst = 3, MetronomeDefault = 4, FailSpeech = 5, FailFx = 6,
+    ButtonClick = 7, LevelCompleted = 8, LevelUnlocked = 9, LevelStart = 10, Presentation = 11, Help = 12
+  };
+  static inline Ref<AudioPlayer> Instance;
+
+  // Authored.
+  std::shared_ptr<SoundLibrarySO> library;
+  float metronomeVolume = 0.8f;
+
+  Ref<AudioSource> fxAudioSource;      // clicks and the shared fail effect
+  Ref<AudioSource> beatAudioSource;    // metronome, notes, hero effects and voice lines, overlapping
+  Ref<AudioSource> speechAudioSource;  // speech that must not overlap
+  Ref<AudioSource> musicAudioSource;   // the source already on the object: menu music
+
+  void PlayMusic();
+  void StopMusic();
+  void PlayFx(SoundType type);
+  float PlayHelp();  // returns the help speech's length in seconds
+  void PlaySpeech(const AudioClip* clip);
+  void PlayPresentation(HeroName heroName);
+  void PlaySpeechType(SoundType type);
+  void PlaySound(const AudioClip* sound);
+  void PlaySoundType(SoundType type);
+  void PlayEffect();
+  void PlayAutomatSound(SoundType type);
+  void PlayInputSound(SoundType type);
+  void PlayMetronome(bool first);
+  void LevelCompleted(bool unlockingLevel);
+
+  // The sound of a note type: Low and High; a rest has none (LevelStart, which no clip is bound to).
+  static SoundType SoundTypeOf(UserInputType inputType);
+
+  void Awake() override;
+};
+
+template <>
+struct EnumNames<AudioPlayer::SoundType> {
+  static constexpr std::array<std::string_view, 13> names{
+      "Low", "High", "Effect", "MetronomeFirst", "MetronomeDefault", "FailSpeech", "FailFx",
+      "ButtonClick", "LevelCompleted", "LevelUnlocked", "LevelStart", "Presentation", "Help"};
+};
+
+}  // namespace hopsa

@@ -1,0 +1,71 @@
+#include "game/shell/SoundLibrarySO.h"
+
+#include "engine/Services.h"
+#include "game/level/Hero.h"
+
+namespace hopsa {
+
+const AudioClip* SoundLibrarySO::GetRandomClip(const std::vector<const AudioClip*>& clipArray) {
+  if (clipArray.empty()) return nullptr;
+  return clipArray[static_cast<size_t>(Random::Range(0, static_cast<int>(clipArray.size())))];
+}
+
+const AudioClip* SoundLibrarySO::GetFx(AudioPlayer::SoundType type) const {
+  return GetRandomClip(type == AudioPlayer::SoundType::ButtonClick ? clickArray : failArray);
+}
+
+const AudioClip* SoundLibrarySO::GetLevelUnlocked() const { return GetRandomClip(levelUnlockedArray); }
+
+const AudioClip* SoundLibrarySO::GetHelp() const {
+  return Application::isMobilePlatform() ? helpMobile : helpDesktop;
+}
+
+const AudioClip* SoundLibrarySO::GetPresentation(HeroName heroName) const {
+  return GetCharacterClip(heroName, AudioPlayer::SoundType::Presentation);
+}
+
+const AudioClip* SoundLibrarySO::GetCharacterSound(AudioPlayer::SoundType type) const {
+  Hero* hero = Hero::Instance.get();
+  return GetCharacterClip(hero ? hero->heroName : HeroName::Kirra, type);
+}
+
+const AudioClip* SoundLibrarySO::GetCharacterClip(HeroName heroName, AudioPlayer::SoundType type) const {
+  const CharacterSoundsSO* record = nullptr;
+  switch (heroName) {
+    case HeroName::Tumbo: record = tumbo.get(); break;
+    case HeroName::Oskel: record = oskel.get(); break;
+    case HeroName::Vesna: record = vesna.get(); break;
+    case HeroName::Lidka: record = lidka.get(); break;
+    default: record = kirra.get(); break;
+  }
+  return record ? record->GetClip(type) : nullptr;
+}
+
+std::shared_ptr<SoundLibrarySO> SoundLibrarySO::Default() {
+  auto lib = std::make_shared<SoundLibrarySO>();
+  auto hero = [](HeroName h) { return std::make_shared<CharacterSoundsSO>(CharacterSoundsSO::ForHero(h)); };
+  lib->kirra = hero(HeroName::Kirra);
+  lib->tumbo = hero(HeroName::Tumbo);
+  lib->vesna = hero(HeroName::Vesna);
+  lib->lidka = hero(HeroName::Lidka);
+  lib->oskel = hero(HeroName::Oskel);
+  auto clip = [](const char* path) { return Resources::LoadClip(path); };
+  auto some = [](std::initializer_list<const AudioClip*> clips) {
+    std::vector<const AudioClip*> v;
+    for (auto* c : clips)
+      if (c) v.push_back(c);
+    return v;
+  };
+  lib->lowClip = clip("Sounds/Low");
+  lib->highClip = clip("Sounds/High");
+  lib->metronomeFirst = clip("Sounds/MetronomeFirst");
+  lib->metronomeDefault = clip("Sounds/Metronome");
+  lib->levelUnlockedArray = some({clip("Sounds/LevelUnlocked1"), clip("Sounds/LevelUnlocked2")});
+  lib->failArray = some({clip("Sounds/Fail1"), clip("Sounds/Fail2")});
+  lib->clickArray = some({clip("Sounds/Click")});
+  lib->helpDesktop = clip("Sounds/HelpDesktop");
+  lib->helpMobile = clip("Sounds/HelpMobile");
+  return lib;
+}
+
+}  // namespace hopsa

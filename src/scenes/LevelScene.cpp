@@ -1,0 +1,277 @@
+#include "scenes/LevelScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIElement.h"
+#include "game/level/Countdown.h"
+#include "game/level/Fader.h"
+#include "game/level/Hero.h"
+#include "game/level/InputAlert.h"
+#include "game/level/InputArea.h"
+#include "game/level/Level.h"
+#include "game/level/Life.h"
+#include "game/level/Lives.h"
+#include "game/level/Machine.h"
+#include "game/level/NightmareDarkness.h"
+#include "game/level/Note.h"
+#include "game/level/Notes.h"
+#include "game/level/Result.h"
+#include "game/level/Score.h"
+#include "game/level/Tutorial.h"
+#include "game/level/UserInput.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/shell/SoundLibrarySO.h"
+
+namespace hopsa {
+
+namespace {
+
+// Layout in world units (the camera shows 7.2 units in height).
+constexpr float kHitLineX = -3.5f;
+constexpr float kMachineLaneY = 2.1f;
+constexpr float kPlayerLaneY = 0.7f;
+constexpr float kHeroRestY = -2.0f;  // a hop rises to -1.5, a dip sinks to -2.5
+
+LevelSO TestLevel() {
+  // The fallback when the authored test level cannot be read.
+  LevelSO fallback{HeroName::Kirra, LevelDifficulty::Easy, 2, 1.0f, 4, 1.0f};
+  auto text = Resources::LoadText("Levels/TestLevel.json");
+  if (!text) {
+    Log::Error("Levels/TestLevel.json: file not found; using the built-in test level");
+    return fallback;
+  }
+  auto j = nlohmann::json::parse(*text, nullptr, false);
+  std::string error;
+  auto rec = j.is_discarded() ? std::nullopt : LevelSO::FromJson(j, error);
+  if (!rec) {
+    Log::Error("Levels/TestLevel.json: " + (j.is_discarded() ? std::string("not valid JSON") : error) +
+               "; using the built-in test level");
+    return fallback;
+  }
+  return *rec;
+}
+
+GameObject& SpriteObject(const char* name, const char* sprite, Vec3 pos, int order, GameObject* parent = nullptr) {
+  GameObject& o = GameObject::Create(name, parent);
+  o.transform.localPosition = pos;
+  o.AddComponent<SpriteRenderer>([&](SpriteRenderer& s) {
+    s.sprite = Resources::LoadSprite(sprite);
+    s.sortingOrder = order;
+  });
+  return o;
+}
+
+GameObject& UIObject(const char* name, GameObject& parent) { return GameObject::Create(name, &parent); }
+
+Text& Label(GameObject& o, float size, Color color, const std::string& initial = {}) {
+  return o.AddComponent<Text>([&](Text& t) {
+    t.fontSize = size;
+    t.color = color;
+    t.bold = true;
+    t.text = initial;
+  });
+}
+
+void BuildAudioPlayer() {
+  // The player normally comes from the first scene and survives loads; a level
+  // started on its own makes its own (a second copy removes itself).
+  if (AudioPlayer::Instance) return;
+  GameObject& o = GameObject::Create("AudioPlayer");
+  o.AddComponent<AudioSource>([](AudioSource& s) {
+    s.sourceName = "music";
+    s.clip = Resources::LoadClip("Sounds/MenuMusic");
+    s.loop = true;
+    s.volume = 0.6f;
+  });
+  o.AddComponent<AudioPlayer>([](AudioPlayer& a) {
+    a.library = SoundLibrarySO::Default();
+    a.metronomeVolume = 0.8f;
+  });
+}
+
+GameObject& BuildNote(GameObject& lane) {
+  GameObject& o = GameObject::Create("Note", &lane);
+  o.transform.localScale = Vec3(0.8f, 0.8f, 1);
+  o.AddComponent<SpriteRenderer>([](SpriteRenderer& s) { s.sortingOrder = 5; });
+  o.AddComponent<Note>([](Note& n) {
+    n.automatVisualHigh = Resources::LoadSprite("Images/Notes/HighMachine");
+    n.automatVisualLow = Resources::LoadSprite("Images/Notes/LowMachine");
+    n.userVisualHigh = Resources::LoadSprite("Images/Notes/HighPlayer");
+    n.userVisualLow = Resources::LoadSprite("Images/Notes/LowPlayer");
+  });
+  return o;
+}
+
+}  // namespace
+
+void LevelScene::Build() { Build(MachineValues{}); }
+
+void LevelScene::Build(const MachineValues& values) {
+  BuildAudioPlayer();
+
+  GameObject& cameraObject = GameObject::Create("Main Camera");
+  cameraObject.AddComponent<Camera>();
+
+  GameObject& levelObject = GameObject::Create("Level");
+  levelObject.AddComponent<Level>([](Level& l) { l.testedLevelSO = TestLevel(); });
+
+  // Background, the dark overlay above it, the hit line and the two lanes.
+  SpriteObject("BackgroundFar", "Images/Level/BackgroundFar", {0, 0, 0}, -20);
+  SpriteObject("BackgroundNear", "Images/Level/BackgroundNear", {0, -2.4f, 0}, -15);
+  GameObject& darkness = SpriteObject("NightmareDarkness", "Images/Level/NightmareOverlay", {0, 0, 0}, -10);
+  darkness.AddComponent<NightmareDarkness>();
+  SpriteObject("HitLine", "Images/Level/HitLine", {kHitLineX, 1.4f, 0}, 2);
+  GameObject& machineLane = GameObject::Create("MachineLane");
+  machineLane.transform.localPosition = Vec3(kHitLineX, kMachineLaneY, 0);
+  GameObject& playerLane = GameObject::Create("PlayerLane");
+  playerLane.transform.localPosition = Vec3(kHitLineX, kPlayerLaneY, 0);
+  GameObject& notesObject = GameObject::Create("Notes");
+  notesObject.AddComponent<Notes>([&](Notes& n) {
+    n.automatParent = &machineLane;
+    n.humanParent = &playerLane;
+    n.noteTemplate = BuildNote;
+    n.speed = 4;
+  });
+
+  // The hero: the object hops; its child figure carries the animation.
+  GameObject& heroObject = GameObject::Create("Hero");
+  heroObject.transform.localPosition = Vec3(kHitLineX, kHeroRestY, 0);
+  GameObject& figure = GameObject::Create("HeroAnimation", &heroObject);
+  figure.AddComponent<SpriteRenderer>([](SpriteRenderer& s) { s.sortingOrder = 10; });
+  figure.AddComponent<Animator>([](Animator& a) {
+    if (Resources::LoadText("Animations/Hero.json")) a.controller = "Hero";
+  });
+  heroObject.AddComponent<Hero>([&](Hero& h) {
+    h.heroAnimation = &figure;
+    h.jumpTime = 0.08f;
+    h.fallTime = 1.5f;
+  });
+
+  // Tutorial hints under the two input areas.
+  GameObject& tutorial = GameObject::Create("Tutorial");
+  tutorial.AddComponent<Fader>();
+  GameObject& hintLeft = SpriteObject("TutorialLeft", "Images/Level/TutorialLeft", {-4.6f, -0.9f, 0}, 8, &tutorial);
+  hintLeft.transform.localScale = Vec3(0.6f, 0.6f, 1);
+  hintLeft.AddComponent<Fader>();
+  GameObject& hintRight = SpriteObject("TutorialRight", "Images/Level/TutorialRight", {4.6f, -0.9f, 0}, 8, &tutorial);
+  hintRight.transform.localScale = Vec3(0.6f, 0.6f, 1);
+  hintRight.AddComponent<Fader>();
+  tutorial.AddComponent<Tutorial>([&](Tutorial& t) {
+    t.left = &hintLeft;
+    t.right = &hintRight;
+  });
+
+  // Screen-space counters.
+  GameObject& canvas = GameObject::Create("Canvas");
+  canvas.AddComponent<Canvas>();
+
+  // Input areas first, so the counters draw on top; high on the left like its arrow key.
+  for (bool high : {true, false}) {
+    GameObject& area = UIObject(high ? "InputAreaHigh" : "InputAreaLow", canvas);
+    area.AddComponent<InputArea>([high](InputArea& a) {
+      a.type = high ? UserInputType::High : UserInputType::Low;
+      a.sprite = Resources::LoadSprite(high ? "Images/Level/InputAreaHigh" : "Images/Level/InputAreaLow");
+      a.color = a.sprite ? Color(1, 1, 1, 0.35f) : Color(high ? 0.3f : 1.0f, 0.4f, high ? 1.0f : 0.3f, 0.15f);
+      a.rect().Anchor(high ? Vec2(0, 0.1f) : Vec2(0.6f, 0.1f), high ? Vec2(0.4f, 0.62f) : Vec2(1, 0.62f));
+      a.rect().sizeDelta = Vec2(0, 0);
+    });
+  }
+
+  GameObject& livesObject = UIObject("Lives", canvas);
+  std::vector<Ref<GameObject>> icons;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& icon = UIObject("Life", livesObject);
+    icon.AddComponent<Image>([i](Image& img) {
+      img.rect().Anchor({0, 1}, {0, 1});
+      img.rect().anchoredPosition = Vec2(60.0f + 80.0f * static_cast<float>(i), -56);
+      img.rect().sizeDelta = Vec2(68, 68);
+      img.preserveAspect = true;
+      img.raycastTarget = false;
+    });
+    icon.AddComponent<Life>([](Life& l) {
+      l.ok = Resources::LoadSprite("Images/Level/LifeFull");
+      l.ko = Resources::LoadSprite("Images/Level/LifeEmpty");
+    });
+    icons.push_back(&icon);
+  }
+  livesObject.AddComponent<Lives>([&](Lives& l) { l.lives = icons; });
+
+  GameObject& scoreText = UIObject("ScoreText", canvas);
+  Text& score = Label(scoreText, 56, Color::Black(), "0");
+  score.rect().Anchor({1, 1}, {1, 1});
+  score.rect().anchoredPosition = Vec2(-120, -50);
+  score.rect().sizeDelta = Vec2(220, 70);
+  GameObject& topObject = UIObject("TopScore", canvas);
+  Text& top = Label(topObject, 30, Color::Black(), "top: 0");
+  top.rect().Anchor({1, 1}, {1, 1});
+  top.rect().anchoredPosition = Vec2(-120, -105);
+  top.rect().sizeDelta = Vec2(220, 40);
+  GameObject& scoreObject = UIObject("Score", canvas);
+  scoreObject.AddComponent<Score>([&](Score& s) {
+    s.text = &score;
+    s.topGO = &topObject;
+    s.top = &top;
+  });
+
+  GameObject& countdownObject = UIObject("Countdown", canvas);
+  GameObject& countdownText = UIObject("CountdownText", countdownObject);
+  Text& countdown = Label(countdownText, 220, Color(0.15f, 0.2f, 0.45f, 1));
+  countdown.rect().Centered({0, 60}, {400, 260});
+  countdownObject.AddComponent<Countdown>([&](Countdown& c) {
+    c.textGO = &countdownText;
+    c.text = &countdown;
+  });
+
+  GameObject& alertObject = UIObject("InputAlert", canvas);
+  Text& alert = Label(alertObject, 44, Color(0.2f, 0.2f, 0.5f, 1), "Poslouchej!");
+  alert.rect().Centered({0, -40}, {700, 70});
+  alertObject.AddComponent<InputAlert>([&](InputAlert& a) { a.text = &alert; });
+
+  GameObject& resultObject = UIObject("Result", canvas);
+  GameObject& panelObject = UIObject("ResultPanel", resultObject);
+  Image& panel = panelObject.AddComponent<Image>([](Image& img) {
+    img.sprite = Resources::LoadSprite("Images/Level/JudgementPanel");
+    img.color = Color(1, 1, 1, 0);
+    img.raycastTarget = false;
+    img.rect().Anchor({0.5f, 1}, {0.5f, 1});
+    img.rect().anchoredPosition = Vec2(0, -60);
+    img.rect().sizeDelta = Vec2(560, 72);
+  });
+  GameObject& resultTextObject = UIObject("ResultText", resultObject);
+  Text& resultText = Label(resultTextObject, 34, Color(1, 1, 1, 0));
+  resultText.rect().Anchor({0.5f, 1}, {0.5f, 1});
+  resultText.rect().anchoredPosition = Vec2(0, -60);
+  resultText.rect().sizeDelta = Vec2(560, 72);
+  resultObject.AddComponent<Result>([&](Result& r) {
+    r.imageGO = &panelObject;
+    r.image = &panel;
+    r.textGO = &resultTextObject;
+    r.text = &resultText;
+  });
+
+  // The machine after the level, the hero and the counters, so its start step
+  // sees their start values; the input source after the machine, so a frame's
+  // windows are opened and closed before its input is judged.
+  GameObject& machineObject = GameObject::Create("Machine");
+  machineObject.AddComponent<Machine>([&](Machine& m) {
+    m.hero = &heroObject;
+    m.bpm = values.bpm;
+    m.notesPerBeat = values.notesPerBeat;
+    m.loopRepetitionLimit = values.loopRepetitionLimit;
+    m.highPattern = std::make_shared<std::vector<bool>>(values.highPattern);
+    m.lowPattern = std::make_shared<std::vector<bool>>(values.lowPattern);
+    m.patternEditorMode = values.patternEditorMode;
+  });
+  GameObject& inputObject = GameObject::Create("UserInput");
+  inputObject.AddComponent<UserInput>();
+}
+
+}  // namespace hopsa
