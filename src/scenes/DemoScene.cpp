@@ -96,14 +96,22 @@ Button& MakeButton(GameObject& canvas, const char* name, const char* caption, Ve
   });
 }
 
-// The star bounces left and right; without its picture a yellow square on the
-// canvas does the same, so the scene still shows a tween at work.
-void MakeStar(GameObject& canvas) {
+// The star bounces left and right (and, when `spin`, turns); without its
+// picture a yellow square on the canvas moves instead, so the scene still
+// shows a tween at work.
+void MakeStar(GameObject& canvas, bool spin) {
   if (const Sprite* star = Resources::LoadSprite(kStarPath)) {
     GameObject& o = GameObject::Create("Star");
     o.transform.localPosition = {-4, 0.4f, 0};
+    o.transform.localScale = {1.5f, 1.5f, 1};
     o.AddComponent<SpriteRenderer>([star](SpriteRenderer& s) { s.sprite = star; });
     Tweens::LocalMoveX(o, 4, 1.6f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutQuad);
+    if (spin) {
+      Ref<GameObject> r = &o;
+      Tweens::To(o, [r] { return r ? r->transform.localRotationZ : 0.0f; },
+                 [r](float z) { if (r) r->transform.localRotationZ = z; }, -360, 3.2f)
+          .SetLoops(-1);
+    }
     return;
   }
   GameObject& o = GameObject::Create("Star", &canvas);
@@ -121,7 +129,7 @@ void BuildDemoScene() {
   Fx();
   MakeCamera(Color{0.55f, 0.8f, 0.95f, 1});
   GameObject& canvas = MakeCanvas();
-  MakeStar(canvas);
+  MakeStar(canvas, false);
   const Color ink{0.15f, 0.2f, 0.45f, 1};
   MakeLabel(canvas, "Title", "Hopsa!", {0, 270}, 72, ink);
   MakeLabel(canvas, "Hint", "Press Space for a click", {0, -120}, 32, ink);
@@ -139,7 +147,7 @@ void BuildDemo2Scene() {
   Fx();
   MakeCamera(Color{0.98f, 0.85f, 0.55f, 1});
   GameObject& canvas = MakeCanvas();
-  MakeStar(canvas);
+  MakeStar(canvas, true);
   const Color ink{0.45f, 0.2f, 0.1f, 1};
   MakeLabel(canvas, "Title", "The second scene", {0, 270}, 64, ink);
   Button& back = MakeButton(canvas, "Back", "Back", {0, -260});

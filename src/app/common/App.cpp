@@ -14,6 +14,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/OffscreenRenderer.h"
 #include "platform/sdl/DesktopBackend.h"
+#include "platform/sdl/MixerAudioDevice.h"
 #include "scenes/DemoScene.h"
 
 namespace hopsa {
@@ -56,6 +57,16 @@ int RunHeadless(const AppOptions& o, const std::vector<GameSetup>& setups, int s
   return status;
 }
 
+void LogDesktopSetup(const DesktopBackend& backend) {
+  std::string line = "Window: " + backend.rendererName() + " renderer, vsync " + (backend.hasVsync() ? "on" : "off");
+  if (const MixerAudioDevice* m = backend.mixer(); m && m->ok())
+    line += "; sound: " + std::to_string(m->obtainedFrequency()) + " Hz, " +
+            std::to_string(m->settings().bufferFrames) + "-frame buffer";
+  else
+    line += "; no sound";
+  Log::Info(line);
+}
+
 int RunWindowed(const AppOptions& o, const std::vector<GameSetup>& setups, int startScene) {
   DesktopBackend backend;
   DesktopBackend::Options bo;
@@ -68,6 +79,7 @@ int RunWindowed(const AppOptions& o, const std::vector<GameSetup>& setups, int s
     return kExitFailure;
   }
   backend.Attach();
+  LogDesktopSetup(backend);
   for (auto& s : setups) {
     if (s.beforeFirstScene && !s.beforeFirstScene(o, error)) {
       Log::Error(s.name + ": " + error);

@@ -145,7 +145,7 @@ std::string CommandLine::Help() const {
   std::string s = UsageLine() + "\n";
   for (auto& e : entries_) {
     std::string left = "  --" + e.name + (e.valueName.empty() ? "" : " " + e.valueName);
-    if (left.size() < 24) left.resize(24, ' ');
+    if (left.size() < 26) left.resize(26, ' ');
     else left += "  ";
     s += left + e.help + "\n";
   }

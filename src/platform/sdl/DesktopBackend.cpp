@@ -93,6 +93,7 @@ void DesktopBackend::Detach() {
 IRenderer* DesktopBackend::Renderer() { return renderer_.get(); }
 IAudioDevice* DesktopBackend::Audio() { return audio_ && audio_->ok() ? audio_.get() : nullptr; }
 bool DesktopBackend::hasVsync() const { return window_ && window_->vsync(); }
+std::string DesktopBackend::rendererName() const { return window_ ? window_->rendererName() : "none"; }
 
 void DesktopBackend::UpdateScale() {
   if (!window_ || !window_->ok()) return;

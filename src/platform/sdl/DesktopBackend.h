@@ -59,6 +59,7 @@ class DesktopBackend : public Backend {
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
   bool hasVsync() const;
+  std::string rendererName() const;
   MixerAudioDevice* mixer() const { return audio_.get(); }
 
  private:

@@ -18,8 +18,10 @@ SdlWindow::SdlWindow(const Options& o) {
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_.get(), &info);
-  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // The software renderer reports vsync when asked but copies to the window
+  // without waiting for the display; the frame loop has to pace itself then.
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software_;
 }
 
 SdlWindow::~SdlWindow() {

@@ -1,0 +1,167 @@
+// Runs the built `hopsa` executable as a player or a script would.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "app/ProcessRunner.h"
+#include "app/common/App.h"
+#include "app/common/GameSetup.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace hopsa::test {
+namespace {
+
+// Variance of the pixels' brightness: 0 for a picture of one colour.
+double BrightnessVariance(SDL_Surface* s) {
+  SdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+  double sum = 0, sumSq = 0;
+  long n = 0;
+  for (int y = 0; y < rgba->h; ++y) {
+    auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      const Uint8* p = row + x * 4;
+      double v = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      sum += v;
+      sumSq += v * v;
+      ++n;
+    }
+  }
+  double mean = sum / n;
+  return sumSq / n - mean * mean;
+}
+
+// The build list the executable has: this test binary compiles the same game
+// module registrations.
+std::vector<SceneEntry> BuildList() { return ComposeBuildList(GameSetups::All()); }
+
+int IndexOf(const std::string& scene) {
+  auto list = BuildList();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].name == scene) return static_cast<int>(i);
+  return -1;
+}
+
+std::vector<nlohmann::json> Events(const std::vector<std::string>& lines, const std::string& event) {
+  std::vector<nlohmann::json> out;
+  for (auto& line : lines) {
+    auto j = nlohmann::json::parse(line);
+    if (j["event"] == event) out.push_back(j);
+  }
+  return out;
+}
+
+TEST(HopsaBinary, HeadlessRunWritesPictureAndTrace) {
+  TempDir dir;
+  auto r = RunProcess(HopsaBinary(), {"--headless", "--frames", "120", "--screenshot", "out.png", "--trace", "t.jsonl"},
+                      dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  SdlSurfacePtr shot(IMG_Load((dir / "out.png").c_str()));
+  ASSERT_TRUE(shot) << IMG_GetError();
+  EXPECT_EQ(shot->w, 1280);
+  EXPECT_EQ(shot->h, 720);
+  EXPECT_GT(BrightnessVariance(shot.get()), 50.0) << "the screenshot is (nearly) one colour";
+
+  auto lines = ReadLines(dir / "t.jsonl");
+  ASSERT_FALSE(lines.empty());
+  // The first scene of the build list loads first; the line is compared field for field.
+  EXPECT_EQ(lines[0], R"({"t":0,"event":"scene","name":")" + BuildList().at(0).name + R"(","index":0})");
+  const std::regex sound(
+      R"(\{"t":[0-9.e-]+,"event":"sound","source":"[^"]*","clip":"[^"]*","volume":[0-9.e-]+,"oneShot":(true|false)\})");
+  int sounds = 0;
+  for (auto& line : lines) {
+    auto j = nlohmann::json::parse(line);  // every line is one JSON object with "t" and "event"
+    ASSERT_TRUE(j.is_object());
+    ASSERT_TRUE(j.contains("t") && j["t"].is_number()) << line;
+    ASSERT_TRUE(j.contains("event") && j["event"].is_string()) << line;
+    if (j["event"] == "sound") {
+      ++sounds;
+      EXPECT_TRUE(std::regex_match(line, sound)) << line;
+    }
+  }
+  EXPECT_GE(sounds, 1);
+}
+
+TEST(HopsaBinary, DemoSceneClicksOnItsOwn) {
+  TempDir dir;
+  auto r = RunProcess(HopsaBinary(), {"--headless", "--frames", "60", "--scene", "Demo", "--trace=t.jsonl"}, dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto lines = ReadLines(dir / "t.jsonl");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], R"({"t":0,"event":"scene","name":"Demo","index":)" + std::to_string(IndexOf("Demo")) + "}");
+  auto sounds = Events(lines, "sound");
+  ASSERT_EQ(sounds.size(), 1u);
+  // The first frame at or after 0.5 s at 60 frames per second.
+  EXPECT_EQ(lines[1], R"({"t":0.51666665,"event":"sound","source":"fx","clip":"Click","volume":1,"oneShot":true})");
+}
+
+TEST(HopsaBinary, StartsInTheSceneAskedFor) {
+  TempDir dir;
+  auto r = RunProcess(HopsaBinary(), {"--headless", "--frames", "2", "--scene", "Demo2", "--trace", "t.jsonl"}, dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto scenes = Events(ReadLines(dir / "t.jsonl"), "scene");
+  ASSERT_EQ(scenes.size(), 1u);
+  EXPECT_EQ(scenes[0]["name"], "Demo2");
+  EXPECT_EQ(scenes[0]["index"], IndexOf("Demo2"));
+}
+
+TEST(HopsaBinary, BadCommandLinesExitWithUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"stray"},
+      {"--frames"},
+      {"--frames", "abc"},
+      {"--frames", "0"},
+      {"--frames", "12x"},
+      {"--fps", "-5"},
+      {"--fps", "nan"},
+      {"--seed", "-1"},
+      {"--headless=yes"},
+      {"--screenshot", "--headless"},
+      {"--headless", "--scene", "Nowhere"},
+  };
+  TempDir dir;
+  for (auto& args : cases) {
+    std::string shown;
+    for (auto& a : args) shown += a + " ";
+    auto r = RunProcess(HopsaBinary(), args, dir.path());
+    EXPECT_EQ(r.exitCode, 2) << shown;
+    EXPECT_NE(r.err.find("usage: hopsa"), std::string::npos) << shown << "\n" << r.err;
+    EXPECT_NE(r.err.find("--frames N"), std::string::npos) << shown;
+  }
+}
+
+TEST(HopsaBinary, HelpListsTheFlags) {
+  TempDir dir;
+  auto r = RunProcess(HopsaBinary(), {"--help"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* flag : {"--headless", "--frames N", "--fps F", "--screenshot FILE.png", "--trace FILE.jsonl",
+                           "--scene NAME", "--seed N"})
+    EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+}
+
+TEST(HopsaBinary, UnwritableOutputIsAFailure) {
+  TempDir dir;
+  auto shot = RunProcess(HopsaBinary(), {"--headless", "--frames", "1", "--screenshot", "missing/dir/out.png"}, dir.path());
+  EXPECT_EQ(shot.exitCode, 1);
+  EXPECT_NE(shot.err.find("missing/dir/out.png"), std::string::npos) << shot.err;
+  auto trace = RunProcess(HopsaBinary(), {"--headless", "--frames", "1", "--trace", "missing/dir/t.jsonl"}, dir.path());
+  EXPECT_EQ(trace.exitCode, 1);
+  EXPECT_NE(trace.err.find("missing/dir/t.jsonl"), std::string::npos) << trace.err;
+}
+
+TEST(HopsaBinary, WindowedRunOnTheDummyDriverSavesItsLastFrame) {
+  TempDir dir;
+  auto r = RunProcess(HopsaBinary(), {"--frames", "3", "--fps", "1000", "--scene", "Demo", "--screenshot", "w.png"}, dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  SdlSurfacePtr shot(IMG_Load((dir / "w.png").c_str()));
+  ASSERT_TRUE(shot) << IMG_GetError();
+  EXPECT_EQ(shot->w, 1280);
+  EXPECT_GT(BrightnessVariance(shot.get()), 50.0);
+}
+
+}  // namespace
+}  // namespace hopsa::test

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+
+#include "app/ProcessRunner.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "platform/headless/OffscreenRenderer.h"
+
+namespace hopsa {
+namespace {
+
+// Channels as bytes, for readable comparisons.
+struct Px {
+  int r, g, b, a;
+};
+Px At(const OffscreenRenderer& o, int x, int y) {
+  Color c = o.PixelAt(x, y);
+  auto q = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
+  return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+bool IsRed(Px p) { return p.r > 200 && p.g < 40 && p.b < 40; }
+bool IsBlue(Px p) { return p.b > 200 && p.r < 40 && p.g < 40; }
+bool IsBlack(Px p) { return p.r < 10 && p.g < 10 && p.b < 10; }
+
+class OffscreenRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetConsole(false);
+    oldRoot_ = Resources::Root();
+    // A 40x20 picture: left half red, right half blue.
+    std::filesystem::create_directories(dir_.path() / "Images/Test");
+    SdlSurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Rect left{0, 0, 20, 20}, right{20, 0, 20, 20};
+    SDL_FillRect(s.get(), &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s.get(), &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s.get(), (dir_.path() / "Images/Test/Halves.png").c_str()), 0);
+    Resources::SetRoot(dir_.path().string());
+    halves_ = Resources::LoadSprite("Images/Test/Halves");
+    ASSERT_NE(halves_, nullptr);
+    ASSERT_TRUE(out_.ok());
+    out_.Clear(Color::Black());
+  }
+  void TearDown() override { Resources::SetRoot(oldRoot_); }
+
+  // Leftmost and rightmost columns with a bright pixel inside `box`.
+  std::pair<int, int> InkColumns(const Rect& box) {
+    int first = -1, last = -1;
+    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.w); ++x)
+      for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.h); ++y)
+        if (At(out_, x, y).r > 128) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return {first, last};
+  }
+
+  test::TempDir dir_;
+  std::string oldRoot_;
+  const Sprite* halves_ = nullptr;
+  OffscreenRenderer out_{640, 360};
+};
+
+TEST_F(OffscreenRendererTest, DrawsSpritesPlainFlippedTintedAndRotated) {
+  EXPECT_EQ(out_.ScreenSize(), (Vec2{640, 360}));
+  out_.DrawSprite(*halves_, {100, 100, 80, 40}, 0, Color::White(), false);
+  EXPECT_TRUE(IsRed(At(out_, 110, 120)));
+  EXPECT_TRUE(IsBlue(At(out_, 170, 120)));
+  EXPECT_TRUE(IsBlack(At(out_, 95, 120)));   // nothing drawn outside the rectangle
+  EXPECT_TRUE(IsBlack(At(out_, 185, 120)));
+
+  out_.DrawSprite(*halves_, {300, 100, 80, 40}, 0, Color::White(), true);
+  EXPECT_TRUE(IsBlue(At(out_, 310, 120)));
+  EXPECT_TRUE(IsRed(At(out_, 370, 120)));
+
+  // Half alpha over black, and a tint that keeps only green (the picture has none).
+  out_.DrawSprite(*halves_, {100, 200, 80, 40}, 0, Color{1, 1, 1, 0.5f}, false);
+  Px half = At(out_, 110, 220);
+  EXPECT_NEAR(half.r, 128, 3);
+  out_.DrawSprite(*halves_, {300, 200, 80, 40}, 0, Color{0, 1, 0, 1}, false);
+  EXPECT_TRUE(IsBlack(At(out_, 310, 220)));
+
+  // Engine rotation is counter-clockwise with y up: a quarter turn brings the
+  // left (red) half below the centre on screen.
+  out_.DrawSprite(*halves_, {480, 100, 80, 40}, 90, Color::White(), false);
+  EXPECT_TRUE(IsRed(At(out_, 520, 135)));
+  EXPECT_TRUE(IsBlue(At(out_, 520, 105)));
+}
+
+TEST_F(OffscreenRendererTest, FillsAndOutlinesWithAlphaBlending) {
+  out_.FillRect({10, 10, 50, 50}, Color{1, 1, 1, 0.5f});
+  Px p = At(out_, 30, 30);
+  EXPECT_NEAR(p.r, 128, 3);
+  EXPECT_NEAR(p.g, 128, 3);
+  EXPECT_TRUE(IsBlack(At(out_, 61, 30)));
+
+  // A translucent frame: its bands do not overlap, so the corners are as light as the edges.
+  out_.OutlineRect({100, 100, 100, 60}, Color{1, 0, 0, 0.5f}, 4);
+  Px corner = At(out_, 101, 101), edge = At(out_, 150, 101), side = At(out_, 101, 130);
+  EXPECT_NEAR(corner.r, 128, 3);
+  EXPECT_EQ(corner.r, edge.r);
+  EXPECT_EQ(corner.r, side.r);
+  EXPECT_TRUE(IsBlack(At(out_, 150, 130)));  // inside stays untouched
+  EXPECT_TRUE(IsBlack(At(out_, 150, 105)));  // just past the 4-pixel band
+}
+
+TEST_F(OffscreenRendererTest, DrawsTextAlignedTintedAndMeasured) {
+  TextStyle st;
+  st.size = 40;
+  st.color = Color::White();
+  st.bold = true;
+  Vec2 size = out_.MeasureText("Hopsa", 40, true);
+  EXPECT_GT(size.x, 60);
+  EXPECT_GT(size.y, 30);
+
+  const Rect leftBox{0, 0, 640, 60}, centreBox{0, 100, 640, 60}, rightBox{0, 200, 640, 60};
+  st.align = TextAlign::Left;
+  out_.DrawText("Hopsa", leftBox, st);
+  st.align = TextAlign::Center;
+  out_.DrawText("Hopsa", centreBox, st);
+  st.align = TextAlign::Right;
+  out_.DrawText("Hopsa", rightBox, st);
+
+  auto [l0, l1] = InkColumns(leftBox);
+  auto [c0, c1] = InkColumns(centreBox);
+  auto [r0, r1] = InkColumns(rightBox);
+  ASSERT_GE(l0, 0);
+  EXPECT_LT(l0, 8);
+  EXPECT_NEAR((c0 + c1) / 2.0, 320, 6);
+  EXPECT_GT(r1, 640 - 8);
+  // The ink is about as wide as the measured text (side bearings aside).
+  EXPECT_NEAR(c1 - c0, size.x, 8);
+
+  // Text is tinted, not rendered anew per colour.
+  size_t before = out_.sdlRenderer()->textCache().size();
+  st.align = TextAlign::Center;
+  st.color = Color{1, 0, 0, 1};
+  out_.DrawText("Hopsa", {0, 300, 640, 60}, st);
+  EXPECT_EQ(out_.sdlRenderer()->textCache().size(), before);
+  bool sawRed = false;
+  for (int x = 250; x < 390 && !sawRed; ++x)
+    for (int y = 300; y < 360 && !sawRed; ++y) sawRed = IsRed(At(out_, x, y));
+  EXPECT_TRUE(sawRed);
+}
+
+TEST_F(OffscreenRendererTest, TextCacheDropsLeastRecentlyUsed) {
+  SdlTextCache& cache = out_.sdlRenderer()->textCache();
+  cache.SetLimits(8, 64u << 20);
+  TextStyle st;
+  for (int i = 0; i < 100; ++i) out_.DrawText("Score " + std::to_string(i), {0, 0, 640, 60}, st);
+  EXPECT_EQ(cache.size(), 8u);
+
+  // A label drawn every frame stays while changing ones come and go.
+  uint64_t hits = cache.hits();
+  for (int i = 0; i < 20; ++i) {
+    out_.DrawText("Lives", {0, 0, 640, 60}, st);
+    out_.DrawText("Score " + std::to_string(1000 + i), {0, 0, 640, 60}, st);
+  }
+  EXPECT_EQ(cache.hits(), hits + 19);
+  EXPECT_LE(cache.size(), 8u);
+
+  cache.SetLimits(100, 1);  // over the byte budget: only the newest stays
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.Get("", 32, false, TextAlign::Left), nullptr);
+}
+
+TEST_F(OffscreenRendererTest, SavesThePictureAsPng) {
+  out_.FillRect({0, 0, 320, 360}, Color{0, 0.5f, 1, 1});
+  auto file = dir_.path() / "shot.png";
+  ASSERT_TRUE(out_.SavePng(file.string()));
+  SdlSurfacePtr back(IMG_Load(file.c_str()));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->w, 640);
+  EXPECT_EQ(back->h, 360);
+  SdlSurfacePtr rgba(SDL_ConvertSurfaceFormat(back.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  auto* p = static_cast<const Uint8*>(rgba->pixels) + 10 * rgba->pitch + 10 * 4;
+  EXPECT_EQ(p[0], 0);
+  EXPECT_EQ(p[1], 128);
+  EXPECT_EQ(p[2], 255);
+
+  LogCapture log;
+  EXPECT_FALSE(out_.SavePng((dir_.path() / "no/such/dir.png").string()));
+  EXPECT_TRUE(log.Contains("no/such/dir.png"));
+}
+
+TEST_F(OffscreenRendererTest, UnreadablePictureShowsAPlaceholderAndWarnsOnce) {
+  std::filesystem::create_directories(dir_.path() / "Images/Broken");
+  // A PNG header with a size and nothing after it: Resources accepts it, decoding fails.
+  const unsigned char header[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                    0, 0, 0, 8, 0, 0, 0, 8};
+  {
+    std::FILE* f = std::fopen((dir_.path() / "Images/Broken/Bad.png").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(header, 1, sizeof header, f);
+    std::fclose(f);
+  }
+  const Sprite* bad = Resources::LoadSprite("Images/Broken/Bad");
+  ASSERT_NE(bad, nullptr);
+  LogCapture log;
+  out_.DrawSprite(*bad, {10, 10, 20, 20}, 0, Color::White(), false);
+  out_.DrawSprite(*bad, {10, 10, 20, 20}, 0, Color::White(), false);
+  Px p = At(out_, 20, 20);
+  EXPECT_TRUE(p.r > 200 && p.b > 200 && p.g < 40);
+  EXPECT_EQ(log.Entries().size(), 1u);
+  EXPECT_TRUE(log.Contains("Cannot load picture"));
+}
+
+}  // namespace
+}  // namespace hopsa
