@@ -1,6 +1,5 @@
 // hopsa-sim: runs the level scene headless on a manual clock, as fast as the
 // CPU allows, with scripted or automatic input, and writes the JSON-lines trace.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/common/CommandLine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -29,24 +29,12 @@ using namespace hopsa;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: hopsa-sim (--level HERO:DIFFICULTY | --level-file FILE.json) [options]\n"
-    "  --seed N            seed of the shared random generator\n"
-    "  --fps F             frames per second of the manual clock (default 60)\n"
-    "  --until SECONDS     stop when the clock reads this (default 600)\n"
-    "  --start-time T      clock reading at the level's start step (default 0)\n"
-    "  --inputs FILE.json  scripted keys: [{\"time\":4.7,\"type\":\"High\"}]\n"
-    "  --autoplay          a perfect player presses every note at its play time\n"
-    "  --autoplay-miss N   the automatic player misses every Nth note it must play\n"
-    "  --trace FILE.jsonl  write the trace (one JSON object per line)\n"
-    "  --verbose           also print the game's log on stderr\n";
-
 struct Options {
   std::optional<std::string> level, levelFile, inputs, trace;
   std::optional<uint64_t> seed;
-  double fps = 60, until = 600, startTime = 0;
+  std::optional<double> fps, until, startTime;
+  std::optional<int> autoplayMiss;
   bool autoplay = false, verbose = false;
-  int autoplayMiss = 0;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -54,75 +42,27 @@ struct Options {
   std::exit(2);
 }
 
-double Number(const std::string& flag, const std::string& text) {
-  double v = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
-    Fail(flag + " needs a number (got \"" + text + "\")");
-  return v;
-}
-
-long long Whole(const std::string& flag, const std::string& text, long long min) {
-  long long v = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || v < min)
-    Fail(flag + " needs a whole number of at least " + std::to_string(min) + " (got \"" + text + "\")");
-  return v;
-}
-
 Options Parse(int argc, char** argv) {
   Options o;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string flag = args[i];
-    std::optional<std::string> inlineValue;
-    if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
-      inlineValue = flag.substr(eq + 1);
-      flag = flag.substr(0, eq);
-    }
-    auto value = [&]() -> std::string {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) Fail(flag + " needs a value");
-      return args[++i];
-    };
-    auto noValue = [&] {
-      if (inlineValue) Fail(flag + " takes no value");
-    };
-    if (flag == "--help" || flag == "-h") {
-      std::cout << kUsage;
-      std::exit(0);
-    } else if (flag == "--level") {
-      o.level = value();
-    } else if (flag == "--level-file") {
-      o.levelFile = value();
-    } else if (flag == "--seed") {
-      o.seed = static_cast<uint64_t>(Whole(flag, value(), 0));
-    } else if (flag == "--fps") {
-      o.fps = Number(flag, value());
-      if (!(o.fps > 0) || o.fps > 10000) Fail("--fps must be greater than 0 and at most 10000");
-    } else if (flag == "--until") {
-      o.until = Number(flag, value());
-    } else if (flag == "--start-time") {
-      o.startTime = Number(flag, value());
-      if (o.startTime < 0) Fail("--start-time must be at least 0");
-    } else if (flag == "--inputs") {
-      o.inputs = value();
-    } else if (flag == "--autoplay") {
-      noValue();
-      o.autoplay = true;
-    } else if (flag == "--autoplay-miss") {
-      o.autoplayMiss = static_cast<int>(Whole(flag, value(), 1));
-      o.autoplay = true;
-    } else if (flag == "--trace") {
-      o.trace = value();
-    } else if (flag == "--verbose") {
-      noValue();
-      o.verbose = true;
-    } else {
-      Fail("unknown argument \"" + args[i] + "\"\n" + kUsage);
-    }
+  CommandLine cl("hopsa-sim");
+  cl.Text("level", "HERO:DIFFICULTY", "the level of the table to play, e.g. Tumbo:Easy", o.level)
+      .Text("level-file", "FILE.json", "a level record with optional machine values", o.levelFile)
+      .Integer<uint64_t>("seed", "N", "seed of the shared random generator", o.seed)
+      .Number("fps", "F", "frames per second of the manual clock (default 60)", o.fps, 0.001, 10000)
+      .Number("until", "SECONDS", "stop when the clock reads this (default 600)", o.until, -1e9, 1e9)
+      .Number("start-time", "T", "clock reading at the level's start step (default 0)", o.startTime, 0, 1e9)
+      .Text("inputs", "FILE.json", "scripted keys: [{\"time\":4.7,\"type\":\"High\"}]", o.inputs)
+      .Flag("autoplay", "a perfect player presses every note at its play time", o.autoplay)
+      .Integer<int>("autoplay-miss", "N", "the automatic player misses every Nth note it must play", o.autoplayMiss, 1)
+      .Text("trace", "FILE.jsonl", "write the trace (one JSON object per line)", o.trace)
+      .Flag("verbose", "also print the game's log on stderr", o.verbose);
+  if (!cl.Parse(argc, argv)) Fail(cl.error() + "\n" + cl.UsageLine());
+  if (cl.helpRequested()) {
+    std::cout << cl.Help();
+    std::exit(0);
   }
-  if (o.level.has_value() == o.levelFile.has_value()) Fail(std::string("give either --level or --level-file\n") + kUsage);
+  if (o.level.has_value() == o.levelFile.has_value()) Fail("give either --level or --level-file\n" + cl.UsageLine());
+  if (o.autoplayMiss) o.autoplay = true;
   return o;
 }
 
@@ -166,10 +106,10 @@ int main(int argc, char** argv) {
   } else {
     level = LevelByName(*o.level);
   }
-  std::vector<ScriptedInput> inputs;
+  std::vector<SimInput> inputs;
   if (o.inputs) {
     std::string error;
-    auto script = ParseInputScript(ReadFile(*o.inputs), *o.inputs, error);
+    auto script = ParseSimInputs(ReadFile(*o.inputs), *o.inputs, error);
     if (!script) Fail(error);
     inputs = *script;
   }
@@ -179,7 +119,7 @@ int main(int argc, char** argv) {
   Log::SetConsole(o.verbose);
   HeadlessBackend backend;
   backend.Attach();
-  backend.SetFps(o.fps);
+  backend.SetFps(o.fps.value_or(60));
   if (o.seed) Random::InitState(*o.seed);
 
   // The trace: every line to the file (when asked), and the outcome noted for the summary.
@@ -207,18 +147,18 @@ int main(int argc, char** argv) {
 
   for (const auto& in : inputs) backend.KeyPress(in.time, in.type == UserInputType::High ? Key::Left : Key::Right);
   AppState::levelSO = level;
-  World::Get().SetClock(o.startTime);
+  World::Get().SetClock(o.startTime.value_or(0));
   SceneManager::LoadSceneNow("Level");
   if (o.autoplay) {
     GameObject& player = GameObject::Create("AutoPlayer");
     player.AddComponent<AutoPlayer>([&](AutoPlayer& a) {
       a.backend = &backend;
-      a.missEvery = o.autoplayMiss;
+      a.missEvery = o.autoplayMiss.value_or(0);
     });
   }
 
   int frames = 0;
-  while (!left && (Time::frameCount == 0 || Time::timeAsDouble < o.until)) {
+  while (!left && (Time::frameCount == 0 || Time::timeAsDouble < o.until.value_or(600))) {
     backend.StepFrame();
     ++frames;
   }

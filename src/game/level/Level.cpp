@@ -7,6 +7,7 @@
 #include "game/level/NightmareDarkness.h"
 #include "game/level/Score.h"
 #include "game/level/UserInput.h"
+#include "game/shell/AppController.h"
 #include "game/shell/AppState.h"
 #include "game/shell/AudioPlayer.h"
 
@@ -45,8 +46,13 @@ void Level::Completed() {
 
 Routine Level::Exit() {
   co_await Wait(1.0);
-  // Back to the level select: every move between scenes stops the running
-  // tweens and starts the menu music first.
+  if (AppController* app = AppController::Instance.get()) {
+    app->StartLevelSelect();
+    co_return;
+  }
+  // Started on its own (the simulator, tests) the scene has no application
+  // controller: make the same move, which stops the running tweens and starts
+  // the menu music first.
   Tweens::KillAll(false);
   if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->PlayMusic();
   SceneManager::LoadScene("Level Select");

@@ -101,14 +101,14 @@ std::optional<LevelFile> LevelFile::Load(const std::string& path, std::string& e
   return Parse(ss.str(), path, error);
 }
 
-std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& text, const std::string& file,
+std::optional<std::vector<SimInput>> ParseSimInputs(const std::string& text, const std::string& file,
                                                            std::string& error) {
   auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_array()) {
     error = file + ": must be a JSON list like [{\"time\":4.7,\"type\":\"High\"}]";
     return std::nullopt;
   }
-  std::vector<ScriptedInput> out;
+  std::vector<SimInput> out;
   for (size_t i = 0; i < j.size(); ++i) {
     const auto& e = j[i];
     const std::string where = file + ": entry " + std::to_string(i) + ": ";
@@ -122,7 +122,7 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& te
       error = where + "field time must be a number of seconds, at least 0";
       return std::nullopt;
     }
-    ScriptedInput s;
+    SimInput s;
     s.time = e["time"].get<double>();
     if (!json_fields::ReadEnum(e, "type", s.type, why) || s.type == UserInputType::None) {
       error = where + "field type must be High or Low";

@@ -21,11 +21,11 @@ struct LevelFile {
 };
 
 // Scripted inputs: [{"time": 4.7, "type": "High"}, ...].
-struct ScriptedInput {
+struct SimInput {
   double time = 0;
   UserInputType type = UserInputType::High;
 };
-std::optional<std::vector<ScriptedInput>> ParseInputScript(const std::string& text, const std::string& file,
+std::optional<std::vector<SimInput>> ParseSimInputs(const std::string& text, const std::string& file,
                                                            std::string& error);
 
 }  // namespace hopsa
