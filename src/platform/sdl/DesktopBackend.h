@@ -61,6 +61,7 @@ class DesktopBackend : public Backend {
   bool hasVsync() const;
   std::string rendererName() const;
   MixerAudioDevice* mixer() const { return audio_.get(); }
+  SdlWindow* window() const { return window_.get(); }
 
  private:
   Vec2 ToPixels(float windowX, float windowY) const;

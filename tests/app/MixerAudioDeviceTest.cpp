@@ -1,0 +1,131 @@
+// SDL2_mixer voices on SDL's dummy audio driver (it mixes, nobody listens).
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_mixer.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/ProcessRunner.h"
+#include "engine/Log.h"
+#include "platform/sdl/MixerAudioDevice.h"
+
+namespace hopsa {
+namespace {
+
+// A 16-bit stereo 48 kHz WAV file with a tone.
+void WriteWav(const std::filesystem::path& file, double seconds) {
+  const uint32_t rate = 48000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 4;
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(rate);
+  u32(rate * 4);
+  u16(4);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  for (uint32_t i = 0; i < frames; ++i) {
+    auto s = static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate));
+    u16(static_cast<uint16_t>(s));
+    u16(static_cast<uint16_t>(s));
+  }
+}
+
+class MixerAudioDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Log::SetConsole(false);
+    WriteWav(dir_ / "tone.wav", 0.5);
+    tone_ = {"Sounds/Tone", "Tone", (dir_ / "tone.wav").string(), 0.5f, 1};
+  }
+  test::TempDir dir_;
+  AudioClip tone_;
+};
+
+TEST_F(MixerAudioDeviceTest, OpensAt48kHzWithTheSmallBuffer) {
+  MixerAudioDevice dev;
+  ASSERT_TRUE(dev.ok()) << dev.error();
+  EXPECT_EQ(dev.obtainedFrequency(), 48000);
+  EXPECT_EQ(dev.obtainedChannels(), 2);
+  EXPECT_EQ(dev.settings().bufferFrames, 256);
+  EXPECT_EQ(Mix_AllocateChannels(-1), 32);
+}
+
+TEST_F(MixerAudioDeviceTest, PlaysStopsAndChangesVolumesLive) {
+  MixerAudioDevice dev;
+  ASSERT_TRUE(dev.ok()) << dev.error();
+  int v = dev.Play(tone_, 0.5f, true);
+  ASSERT_NE(v, 0);
+  EXPECT_TRUE(dev.IsPlaying(v));
+  EXPECT_EQ(dev.VoiceVolume(v), 64);
+  dev.SetVolume(v, 1.0f);
+  EXPECT_EQ(dev.VoiceVolume(v), 128);
+  dev.SetVolume(v, 7.0f);  // louder than full is full
+  EXPECT_EQ(dev.VoiceVolume(v), 128);
+  dev.SetMasterVolume(0.25f);
+  EXPECT_EQ(Mix_MasterVolume(-1), 32);
+  dev.SetMasterVolume(0);
+  EXPECT_EQ(Mix_MasterVolume(-1), 0);
+  int w = dev.Play(tone_, 1, false);
+  EXPECT_NE(w, v);
+  EXPECT_EQ(dev.PlayingVoices(), 2);
+  dev.Stop(v);
+  EXPECT_FALSE(dev.IsPlaying(v));
+  EXPECT_TRUE(dev.IsPlaying(w));
+  dev.SetMasterVolume(1);
+}
+
+TEST_F(MixerAudioDeviceTest, AnOldHandleNeverTouchesTheSoundOnItsChannel) {
+  MixerAudioDevice dev({48000, 256, 1});
+  ASSERT_TRUE(dev.ok()) << dev.error();
+  int first = dev.Play(tone_, 1, true);
+  dev.Stop(first);
+  int second = dev.Play(tone_, 0.5f, true);  // the same (only) channel
+  ASSERT_NE(second, 0);
+  EXPECT_NE(second, first);
+  dev.Stop(first);
+  dev.SetVolume(first, 0);
+  EXPECT_TRUE(dev.IsPlaying(second));
+  EXPECT_EQ(dev.VoiceVolume(second), 64);
+  EXPECT_FALSE(dev.IsPlaying(first));
+  EXPECT_FALSE(dev.IsPlaying(0));
+  EXPECT_FALSE(dev.IsPlaying(-5));
+}
+
+TEST_F(MixerAudioDeviceTest, BusyVoicesAndMissingFilesAreSkippedWithOneWarning) {
+  MixerAudioDevice dev({48000, 256, 2});
+  ASSERT_TRUE(dev.ok()) << dev.error();
+  LogCapture log;
+  EXPECT_NE(dev.Play(tone_, 1, true), 0);
+  EXPECT_NE(dev.Play(tone_, 1, true), 0);
+  EXPECT_EQ(dev.Play(tone_, 1, true), 0);
+  EXPECT_EQ(dev.Play(tone_, 1, true), 0);
+  EXPECT_EQ(log.Entries().size(), 1u);
+  EXPECT_TRUE(log.Contains("All 2 sound voices are busy"));
+  Mix_HaltChannel(-1);
+
+  log.Clear();
+  AudioClip missing{"Sounds/Gone", "Gone", (dir_ / "gone.ogg").string(), 1, 2};
+  EXPECT_EQ(dev.Play(missing, 1, false), 0);
+  EXPECT_EQ(dev.Play(missing, 1, false), 0);
+  EXPECT_EQ(log.Entries().size(), 1u);  // the failed load is remembered
+  EXPECT_TRUE(log.Contains("Cannot load sound"));
+
+  log.Clear();
+  AudioClip noFile{"Sounds/Registered", "Registered", "", 1, 3};  // a clip registered without a file
+  EXPECT_EQ(dev.Play(noFile, 1, false), 0);
+  EXPECT_TRUE(log.Entries().empty());
+}
+
+}  // namespace
+}  // namespace hopsa
