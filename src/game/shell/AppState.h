@@ -1,15 +1,46 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include "game/level/LevelSO.h"
+#include "game/level/LevelTypes.h"
+#include "game/shell/SaveState.h"
+#include "game/shell/SerDictNameInt.h"
+#include "game/shell/SerDictNameSerDictDifficultyBool.h"
 
 namespace hopsa {
 
-// The player's progress and the level chosen to play. For now it holds only the
-// chosen level record: the level-select screen stores it, the level scene reads it.
+// The player's progress, held in memory for the whole run: which levels each
+// hero has completed, the best freestyle score per hero and over all heroes,
+// and the level chosen on the level-select screen for the level scene. Every
+// completion and every new best score is handed to the save game.
 class AppState {
  public:
+  // The level chosen to play; set by the level-select cards, read by the level scene.
   static inline std::optional<LevelSO> levelSO;
+  static inline int32_t totalHighScore = 0;
+  static inline SerDictNameInt highScore;
+  static inline SerDictNameSerDictDifficultyBool levelCompleted;
+
+  // True on Android and iOS.
+  static bool IsMobile();
+
+  // Nothing done: every hero at score 0, every difficulty not completed, keys
+  // in ascending order. `levelSO` is left alone.
+  static void Init();
+  // The running level (not freestyle) was completed: announces it (with the
+  // unlock speech the first time), marks it and saves.
+  static void LevelCompleted();
+  // A game ended with `score`: records new best scores and saves if any changed.
+  static void FreestyleGameOver(int32_t score);
+  static void Save();
+  // A loaded progress replaces the current one.
+  static void SetState(SaveState saveState);
+
+  // Readers for the menus and the level scene. An entry missing from a loaded
+  // progress reads as not completed and score 0.
+  static bool IsCompleted(HeroName hero, LevelDifficulty difficulty);
+  static int32_t HighScoreOf(HeroName hero);
 };
 
 }  // namespace hopsa

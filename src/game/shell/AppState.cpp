@@ -1,0 +1,85 @@
+#include "game/shell/AppState.h"
+
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "game/level/Hero.h"
+#include "game/level/Level.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/shell/SaveGame.h"
+
+namespace hopsa {
+namespace {
+// The running level's hero and difficulty; absent outside the level scene.
+bool CurrentLevel(HeroName& hero, LevelDifficulty& difficulty, const char* caller) {
+  Hero* h = Hero::Instance.get();
+  Level* l = Level::Instance.get();
+  if (!h || !l) {
+    Log::Error(std::string("AppState.") + caller + ": no level is running");
+    return false;
+  }
+  hero = h->heroName;
+  difficulty = l->difficulty;
+  return true;
+}
+}  // namespace
+
+bool AppState::IsMobile() { return Application::isMobilePlatform(); }
+
+void AppState::Init() {
+  totalHighScore = 0;
+  for (HeroName hero : Hero::NameList()) {
+    highScore[hero] = 0;
+    levelCompleted[hero] = SerDictDifficultyBool();
+    for (int d = 0; d < static_cast<int>(EnumNames<LevelDifficulty>::names.size()); ++d)
+      levelCompleted[hero][static_cast<LevelDifficulty>(d)] = false;
+  }
+}
+
+void AppState::LevelCompleted() {
+  HeroName hero;
+  LevelDifficulty difficulty;
+  if (!CurrentLevel(hero, difficulty, "LevelCompleted")) return;
+  const bool unlocking = !IsCompleted(hero, difficulty);
+  if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->LevelCompleted(unlocking);
+  if (unlocking) levelCompleted[hero][difficulty] = true;
+  Save();
+}
+
+void AppState::FreestyleGameOver(int32_t score) {
+  HeroName hero;
+  LevelDifficulty difficulty;
+  if (!CurrentLevel(hero, difficulty, "FreestyleGameOver")) return;
+  bool changed = false;
+  if (score > totalHighScore) {
+    totalHighScore = score;
+    changed = true;
+  }
+  if (score > HighScoreOf(hero)) {
+    highScore[hero] = score;
+    Save();
+  } else if (changed) {
+    Save();
+  }
+}
+
+void AppState::Save() { SaveGame::Save(SaveState(totalHighScore, highScore, levelCompleted)); }
+
+void AppState::SetState(SaveState saveState) {
+  totalHighScore = saveState.TotalHighScore;
+  highScore = std::move(saveState.HighScore);
+  levelCompleted = std::move(saveState.LevelCompleted);
+}
+
+bool AppState::IsCompleted(HeroName hero, LevelDifficulty difficulty) {
+  const SerDictDifficultyBool* perHero = levelCompleted.Find(hero);
+  if (!perHero) return false;
+  const bool* done = perHero->Find(difficulty);
+  return done && *done;
+}
+
+int32_t AppState::HighScoreOf(HeroName hero) {
+  const int32_t* s = highScore.Find(hero);
+  return s ? *s : 0;
+}
+
+}  // namespace hopsa
