@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -12,11 +13,15 @@
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/level/sim/AutoPlayer.h"
 #include "game/shell/AppController.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/shell/SoundLibrarySO.h"
 #include "game/shell/StartHomeButton.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/HomeScene.h"
 #include "scenes/IntroScene.h"
+#include "scenes/LevelScene.h"
 #include "scenes/LevelSelectScene.h"
 
 namespace hopsa {
@@ -43,16 +48,29 @@ void AppController() {
 }
 
 void AudioPlayer() {
-  // ADAPTER: the sound output's object once AudioPlayer lands.
+  // The first copy (in the first home scene) stays for the run and starts the
+  // menu music; copies in later scenes remove themselves when they wake.
+  GameObject& o = GameObject::Create("AudioPlayer");
+  o.AddComponent<AudioSource>([](AudioSource& s) {
+    s.sourceName = "music";
+    s.clip = Resources::LoadClip("Sounds/MenuMusic");
+    s.loop = true;
+    s.volume = 0.6f;
+    s.playOnAwake = true;
+  });
+  o.AddComponent<hopsa::AudioPlayer>([](hopsa::AudioPlayer& a) {
+    a.library = SoundLibrarySO::Default();
+    a.metronomeVolume = 0.8f;
+  });
 }
 
-Button& HomeButton(GameObject& canvas) {
+Button& HomeButton(GameObject& canvas, Vec2 offset, float size) {
   GameObject& o = GameObject::Create("HomeButton", &canvas);
-  o.AddComponent<RectTransform>([](RectTransform& r) {
+  o.AddComponent<RectTransform>([offset, size](RectTransform& r) {
     r.anchorMin = r.anchorMax = {0, 1};
     r.pivot = {0, 1};
-    r.anchoredPosition = {20, -16};
-    r.sizeDelta = {104, 104};
+    r.anchoredPosition = offset;
+    r.sizeDelta = {size, size};
   });
   Button& button = o.AddComponent<Button>([](Button& b) {
     b.sprite = Resources::LoadSprite("Images/UI/Home");
@@ -74,13 +92,12 @@ Button& HomeButton(GameObject& canvas) {
 namespace {
 
 void BuildLevel() {
-  // ADAPTER: the level scene's own layout (scenes/LevelScene.h) once it lands.
-  scene_parts::Camera(Color{0.55f, 0.8f, 0.95f, 1});
-  scene_parts::AudioPlayer();
+  LevelScene::Build();
   scene_parts::AppController();
   // Above the level's own canvases, so the way home is always on top.
   GameObject& canvas = scene_parts::Canvas("HomeCanvas", 100);
-  scene_parts::HomeButton(canvas);
+  // Right of the three hearts and left of the judgement panel.
+  scene_parts::HomeButton(canvas, {290, -12}, 88);
 }
 
 }  // namespace
@@ -196,7 +213,17 @@ bool ApplyGameOptions(const GameOptions& options, std::string& error) {
     }
     ScheduleInputs(*backend, *inputs);
   }
-  // ADAPTER: --autoplay switches on the level's perfect player once it lands.
+  if (options.autoplay) {
+    auto* backend = dynamic_cast<HeadlessBackend*>(World::Get().backend());
+    if (!backend) {
+      error = "--autoplay needs --headless";
+      return false;
+    }
+    // Kept for the whole run; it plays whenever a level is in its groove.
+    GameObject& o = GameObject::Create("AutoPlayer");
+    o.AddComponent<AutoPlayer>([backend](AutoPlayer& p) { p.backend = backend; });
+    DontDestroyOnLoad(o);
+  }
   return true;
 }
 

@@ -30,8 +30,9 @@ GameObject& Canvas(const char* name, int sortingOrder = 0);
 void AppController();
 // The sound output (kept across loads; a later copy removes itself).
 void AudioPlayer();
-// The home button in the top-left corner, with Escape doing the same.
-Button& HomeButton(GameObject& canvas);
+// The home button, its top-left corner at `offset` from the screen's top-left
+// corner (design pixels), with Escape doing the same.
+Button& HomeButton(GameObject& canvas, Vec2 offset = {20, -16}, float size = 104);
 }  // namespace scene_parts
 
 // ---- Scripted input for headless runs (--inputs FILE.json) ----

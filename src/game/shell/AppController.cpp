@@ -5,13 +5,14 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Tween.h"
+#include "game/shell/AudioPlayer.h"
 
 namespace hopsa {
 namespace {
 bool InHomeScene() { return SceneManager::ActiveSceneName().find(AppController::kHome) != std::string::npos; }
 
 void PlayMusic() {
-  // ADAPTER: AudioPlayer::Instance->PlayMusic() once the sound output lands.
+  if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->PlayMusic();
 }
 }  // namespace
 

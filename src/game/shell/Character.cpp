@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/shell/AppController.h"
 #include "game/shell/AppState.h"
+#include "game/shell/AudioPlayer.h"
 
 namespace hopsa {
 namespace {
@@ -51,7 +52,7 @@ void Character::UnlockAll() {
 }
 
 void Character::PlayPresentation() {
-  // ADAPTER: AudioPlayer::Instance->PlayPresentation(heroName) once the sound output lands.
+  if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->PlayPresentation(heroName);
 }
 
 void Character::StartLevel(int difficultyIndex) {
@@ -68,7 +69,7 @@ void Character::StartLevel(int difficultyIndex) {
     app->StartLevel();
   else
     Log::Error("No AppController: the level cannot start");
-  // ADAPTER: AudioPlayer::Instance->PlayFx(ButtonClick) once the sound output lands.
+  if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->PlayFx(AudioPlayer::SoundType::ButtonClick);
 }
 
 }  // namespace hopsa

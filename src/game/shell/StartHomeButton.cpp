@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "game/shell/AppController.h"
+#include "game/shell/AudioPlayer.h"
 
 namespace hopsa {
 
@@ -13,7 +14,7 @@ void StartHomeButton::StartHome() {
     app->StartHome();
   else
     Log::Error("No AppController: the home screen cannot load");
-  // ADAPTER: AudioPlayer::Instance->PlayFx(ButtonClick) once the sound output lands.
+  if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->PlayFx(AudioPlayer::SoundType::ButtonClick);
 }
 
 void StartHomeButton::Update() {
