@@ -1,5 +1,6 @@
 #include "game/level/dev/DevPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -21,12 +22,14 @@ namespace hopsa {
 
 namespace {
 
-constexpr float kPanelWidth = 380;
-constexpr float kPadding = 10;
-constexpr float kFontSize = 20;
-constexpr float kToggleSize = 28;
-constexpr float kToggleStep = 36;
-constexpr float kRowLabelWidth = 54;
+// Design pixels. The panel fits the 256 px gap between the two input areas
+// (40 % of the width each), below the count-in numbers and the refused-input alert.
+constexpr float kPanelWidth = 248;
+constexpr float kPadding = 8;
+constexpr float kContentWidth = kPanelWidth - 2 * kPadding;
+constexpr float kFontSize = 18;
+constexpr float kRowLabelWidth = 40;
+constexpr float kMaxToggleStep = 24;
 
 // A child laid out from the parent's top-left corner (design pixels, y down).
 GameObject& Place(GameObject& parent, const std::string& name, float x, float y, float w, float h) {
@@ -53,16 +56,18 @@ void SliderRange(Slider& s, float lo, float hi, float step, float start) {
   s.minValue = lo;
   s.maxValue = hi;
   s.keyStep = step;
+  s.outlineThickness = 2;
   s.SetValueWithoutNotify(start);
 }
 
-// A row parent whose children are exactly the tick toggles, in tick order.
-GameObject& ToggleRow(GameObject& grid, const std::string& name, float y, int ticks) {
-  Label(grid, name + "Label", 0, y + 2, kRowLabelWidth, name);
-  GameObject& row = Place(grid, name, kRowLabelWidth, y, ticks * kToggleStep, kToggleSize);
+// A row parent whose children are exactly the tick toggles, in tick order
+// (every child counts as a tick); its caption is a sibling.
+GameObject& ToggleRow(GameObject& grid, const std::string& name, float y, float step, int ticks) {
+  Label(grid, name + "Label", 0, y, kRowLabelWidth, name);
+  GameObject& row = Place(grid, name, kRowLabelWidth, y, static_cast<float>(ticks) * step, step);
   for (int i = 0; i < ticks; ++i) {
-    GameObject& cell = Place(row, name + std::to_string(i), i * kToggleStep, 0, kToggleSize, kToggleSize);
-    cell.AddComponent<Toggle>([](Toggle& t) { t.outlineThickness = 3; });
+    GameObject& cell = Place(row, name + std::to_string(i), static_cast<float>(i) * step, 0, step - 4, step - 4);
+    cell.AddComponent<Toggle>([](Toggle& t) { t.outlineThickness = 2; });
   }
   return row;
 }
@@ -74,16 +79,16 @@ GameObject* BuildDevPanel(GameObject& canvas, int patternTicks) {
   if (patternTicks < 1) patternTicks = kDevPatternTicks;
 
   GameObject* machineObject = Machine::Instance ? &Machine::Instance->gameObject() : nullptr;
-  const float contentWidth = kPanelWidth - 2 * kPadding;
-  const float half = (contentWidth - kPadding) / 2;
-  const float gridTop = 116;
-  const float height = gridTop + 2 * kToggleStep + kPadding;
+  // Long patterns get smaller toggles rather than a wider panel.
+  const float step = std::min(kMaxToggleStep, (kContentWidth - kRowLabelWidth) / static_cast<float>(patternTicks));
+  const float gridTop = 170;
+  const float height = gridTop + 2 * step + kPadding;
 
   GameObject& panel = GameObject::Create("DevPanel", &canvas);
   RectTransform& pr = panel.AddComponent<RectTransform>();
-  pr.anchorMin = pr.anchorMax = {0.5f, 1};
-  pr.pivot = {0.5f, 1};
-  pr.anchoredPosition = {0, -8};
+  pr.anchorMin = pr.anchorMax = {0.5f, 0};
+  pr.pivot = {0.5f, 0};
+  pr.anchoredPosition = {0, kPadding};
   pr.sizeDelta = {kPanelWidth, height};
   // The backdrop only helps reading; presses beside the controls reach the game.
   panel.AddComponent<Image>([](Image& i) {
@@ -92,34 +97,37 @@ GameObject* BuildDevPanel(GameObject& canvas, int patternTicks) {
   });
   panel.AddComponent<DevelopmentBuiltActivation>();
 
-  GameObject& hero = Place(panel, "HeroDropdown", kPadding, kPadding, half, 34);
-  hero.AddComponent<Dropdown>([](Dropdown& d) { d.fontSize = 22; });
+  GameObject& hero = Place(panel, "HeroDropdown", kPadding, kPadding, kContentWidth, 30);
+  hero.AddComponent<Dropdown>([](Dropdown& d) {
+    d.fontSize = 20;
+    d.outlineThickness = 2;
+  });
   hero.AddComponent<DEVHeroDropdown>();
 
-  GameObject& editor = Place(panel, "EditorMode", kPadding * 2 + half, kPadding + 3, half, kToggleSize);
+  GameObject& editor = Place(panel, "EditorMode", kPadding, 46, kContentWidth, 22);
   editor.AddComponent<Toggle>([](Toggle& t) {
     t.label = "Pattern editor";
     t.fontSize = kFontSize;
-    t.outlineThickness = 3;
+    t.outlineThickness = 2;
   });
   editor.AddComponent<DEVToggleEditorMode>([&](DEVToggleEditorMode& m) { m.machine = machineObject; });
 
-  GameObject& speedLabel = Label(panel, "SpeedLabel", kPadding, 52, half, "Speed Scale: ");
-  GameObject& speed = Place(panel, "SpeedSlider", kPadding * 2 + half, 52, half, 24);
+  GameObject& speedLabel = Label(panel, "SpeedLabel", kPadding, 74, kContentWidth, "Speed Scale: ");
+  GameObject& speed = Place(panel, "SpeedSlider", kPadding, 98, kContentWidth, 18);
   speed.AddComponent<Slider>([](Slider& s) { SliderRange(s, 0.25f, 2, 0.25f, 1); });
   speed.AddComponent<DEVSpeedSlider>([&](DEVSpeedSlider& s) {
     s.machineGO = machineObject;
     s.textGO = &speedLabel;
   });
 
-  GameObject& toleranceLabel = Label(panel, "ToleranceLabel", kPadding, 84, half, "Tolerance: ");
-  GameObject& tolerance = Place(panel, "ToleranceSlider", kPadding * 2 + half, 84, half, 24);
+  GameObject& toleranceLabel = Label(panel, "ToleranceLabel", kPadding, 122, kContentWidth, "Tolerance: ");
+  GameObject& tolerance = Place(panel, "ToleranceSlider", kPadding, 146, kContentWidth, 18);
   tolerance.AddComponent<Slider>([](Slider& s) { SliderRange(s, 0.25f, 2, 0.25f, 1); });
   tolerance.AddComponent<DEVToleranceSlider>([&](DEVToleranceSlider& t) { t.textGO = &toleranceLabel; });
 
-  GameObject& grid = Place(panel, "Pattern", kPadding, gridTop, contentWidth, 2 * kToggleStep);
-  GameObject& high = ToggleRow(grid, "High", 0, patternTicks);
-  GameObject& low = ToggleRow(grid, "Low", kToggleStep, patternTicks);
+  GameObject& grid = Place(panel, "Pattern", kPadding, gridTop, kContentWidth, 2 * step);
+  GameObject& high = ToggleRow(grid, "High", 0, step, patternTicks);
+  GameObject& low = ToggleRow(grid, "Low", step, step, patternTicks);
   grid.AddComponent<DEVPattern>([&](DEVPattern& p) {
     p.high = &high;
     p.low = &low;
