@@ -28,7 +28,7 @@ constexpr float kPanelWidth = 248;
 constexpr float kPadding = 8;
 constexpr float kContentWidth = kPanelWidth - 2 * kPadding;
 constexpr float kFontSize = 18;
-constexpr float kRowLabelWidth = 40;
+constexpr float kRowLabelWidth = 48;
 constexpr float kMaxToggleStep = 24;
 
 // A child laid out from the parent's top-left corner (design pixels, y down).
