@@ -176,11 +176,12 @@ TEST_F(DevPanelLevelTest, PanelSitsBetweenTheInputAreasAndCoversNothingOfTheLeve
     World::Get().FindObjectsOfType(elements);
     for (UIElement* e : elements) {
       const Rect r = e->rect().ScreenRect();
-      if (Under(&e->gameObject(), panel))
+      if (Under(&e->gameObject(), panel)) {
         EXPECT_TRUE(Inside(r, area)) << e->gameObject().name << " leaves the panel at " << screen.x << "x" << screen.y;
-      else if (r.w > 0 && r.h > 0)  // hidden ones too: they show at some point of the level
+      } else if (r.w > 0 && r.h > 0) {  // hidden ones too: they show at some point of the level
         EXPECT_FALSE(Overlap(r, area)) << "the panel covers " << e->gameObject().name << " at " << screen.x << "x"
                                        << screen.y;
+      }
     }
   }
   Canvas::SetScreenSize({1280, 720});
