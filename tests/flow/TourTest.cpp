@@ -1,0 +1,38 @@
+// A whole visit as a child makes it, with the keyboard only: the intro, the
+// home screen, the hero cards, a level (won by the perfect player, or lost by
+// not playing), back to the cards, and home.
+#include "flow/FlowFixture.h"
+#include "game/shell/Character.h"
+#include "engine/ui/Selectable.h"
+
+namespace hopsa::test {
+namespace {
+
+class TourTest : public FlowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TourTest, IntroHomeLevelSelectLevelAndBackHome) {
+  const bool win = GetParam();
+  GameOptions options;
+  options.autoplay = win;
+  std::string error;
+  ASSERT_TRUE(ApplyGameOptions(options, error)) << error;
+
+  SceneManager::LoadSceneNow(0);
+  ASSERT_TRUE(RunUntilScene("Home", 5));          // the jingle ends on its own
+  Press(Key::Return);                             // the focused play control
+  ASSERT_TRUE(RunUntilScene("Level Select", 1));
+  Press(Key::Return);                             // the focused button: Tumbo's Easy
+  ASSERT_TRUE(RunUntilScene("Level", 1));
+  ASSERT_TRUE(RunUntilScene("Level Select", 180)) << "the level never ended";
+  Press(Key::Escape);
+  ASSERT_TRUE(RunUntilScene("Home", 1));
+
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Intro", "Home", "Level Select", "Level", "Level Select", "Home"}));
+  EXPECT_FALSE(log.Contains("Exception"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WonOrLost, TourTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Won" : "Lost"; });
+
+}  // namespace
+}  // namespace hopsa::test
