@@ -1,0 +1,141 @@
+// The desktop mixer's buffer: is 256 frames at 48 kHz (5.3 ms) safe here?
+//
+// The machine has no sound card, so the mixer runs on SDL's disk driver,
+// which writes each mixed buffer to a file and then sleeps about one buffer
+// length — an audio thread paced like a real device. Hooks at the start and
+// the end of every mixer callback record when it ran and how long mixing
+// took, while 16 voices play and the main thread draws demo frames. A real
+// device with double buffering drops out when a callback comes more than two
+// periods after the previous one, or when the thread cannot keep up with
+// real time; both are counted.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Services.h"
+#include "engine/World.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/OffscreenRenderer.h"
+#include "platform/sdl/MixerAudioDevice.h"
+#include "scenes/DemoScene.h"
+
+namespace hopsa {
+namespace {
+
+struct CallbackLog {
+  static constexpr size_t kMax = 8192;
+  std::array<Uint64, kMax> start{}, end{};
+  std::atomic<size_t> count{0};
+  std::atomic<int> bytes{0};
+  Uint64 pendingStart = 0;  // written and read on the audio thread only
+};
+
+// The music hook runs first in the mixer's callback, the post-mix hook last.
+void SDLCALL OnMixStart(void* user, Uint8*, int) { static_cast<CallbackLog*>(user)->pendingStart = SDL_GetPerformanceCounter(); }
+void SDLCALL OnMixEnd(void* user, Uint8*, int len) {
+  auto* log = static_cast<CallbackLog*>(user);
+  size_t i = log->count.load(std::memory_order_relaxed);
+  if (i >= CallbackLog::kMax) return;
+  log->start[i] = log->pendingStart;
+  log->end[i] = SDL_GetPerformanceCounter();
+  log->bytes.store(len, std::memory_order_relaxed);
+  log->count.store(i + 1, std::memory_order_release);
+}
+
+void BM_MixerBuffer(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  const double seconds = 3.0;
+  auto rawFile = std::filesystem::temp_directory_path() / "hopsa-bench-mixer.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Log::SetConsole(false);
+
+  for (auto _ : state) {
+    auto log = std::make_unique<CallbackLog>();
+    MixerAudioDevice dev({48000, frames, 32});
+    if (!dev.ok()) {
+      state.SkipWithError(dev.error().c_str());
+      break;
+    }
+    // A busy mixer: 16 voices at once.
+    if (const AudioClip* click = Resources::LoadClip("Sounds/Click"))
+      for (int i = 0; i < 16; ++i) dev.Play(*click, 0.05f, true);
+    Mix_HookMusic(OnMixStart, log.get());
+    Mix_SetPostMix(OnMixEnd, log.get());
+
+    // Meanwhile the main thread draws demo frames as fast as it can.
+    World::Reset();
+    Services::ResetToDefaults();
+    HeadlessBackend backend;
+    backend.SetRenderer(std::make_unique<OffscreenRenderer>(1280, 720));
+    backend.Attach();
+    SceneManager::SetBuildList(DemoScenes());
+    SceneManager::LoadSceneNow("Demo");
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    int drawn = 0;
+    while (static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq < seconds) {
+      backend.StepFrame();
+      ++drawn;
+    }
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
+    World::Reset();
+    backend.Detach();
+
+    size_t n = log->count.load(std::memory_order_acquire);
+    if (n < 3) {
+      state.SkipWithError("the mixer callback did not run");
+      break;
+    }
+    const int callbackFrames = log->bytes.load() / 4;  // 16-bit stereo
+    const double period = static_cast<double>(callbackFrames) / dev.obtainedFrequency();
+    double maxGap = 0, mixSum = 0, mixMax = 0;
+    int late = 0;
+    for (size_t i = 0; i < n; ++i) {
+      double mix = static_cast<double>(log->end[i] - log->start[i]) / freq;
+      mixSum += mix;
+      mixMax = std::max(mixMax, mix);
+      if (i == 0) continue;
+      double gap = static_cast<double>(log->start[i] - log->start[i - 1]) / freq;
+      maxGap = std::max(maxGap, gap);
+      if (gap > 2 * period) ++late;
+    }
+    double span = static_cast<double>(log->start[n - 1] - log->start[0]) / freq;
+    double realtime = static_cast<double>(n - 1) * period / span;  // >= 1: keeps up with the device
+
+    state.counters["buffer_frames"] = callbackFrames;
+    state.counters["buffer_ms"] = period * 1000;
+    state.counters["callbacks"] = static_cast<double>(n);
+    state.counters["realtime_ratio"] = realtime;
+    state.counters["max_gap_ms"] = maxGap * 1000;
+    state.counters["late_callbacks"] = late;
+    state.counters["mix_us_mean"] = mixSum / static_cast<double>(n) * 1e6;
+    state.counters["mix_us_max"] = mixMax * 1e6;
+    state.counters["frames_drawn"] = drawn;
+    char label[160];
+    std::snprintf(label, sizeof label, "%d frames at %d Hz = %.2f ms; %d late of %zu; worst mix %.0f us", callbackFrames,
+                  dev.obtainedFrequency(), period * 1000, late, n, mixMax * 1e6);
+    state.SetLabel(label);
+  }
+  std::error_code ec;
+  std::filesystem::remove(rawFile, ec);
+}
+BENCHMARK(BM_MixerBuffer)->Arg(256)->Arg(512)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace hopsa
