@@ -81,8 +81,8 @@ void Audio::Step() {
 
 void Audio::Reset() {
   auto& a = A();
+  // Listeners belong to whoever added them (a backend's recorder survives a reset).
   a.master = 1;
-  a.listeners.clear();
   if (a.device) a.device->SetMasterVolume(1);
 }
 
