@@ -50,7 +50,7 @@ inline LevelSO KirraLevel(LevelDifficulty d = LevelDifficulty::Hard, int pattern
 }
 
 class LevelFixture : public ::testing::Test {
- protected:
+ public:
   static constexpr double kFps = 64;
   // A fresh backend per run, so no scripted input of an earlier run is left.
   std::unique_ptr<HeadlessBackend> backend;
