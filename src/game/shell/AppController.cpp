@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Tween.h"
+#include "game/shell/AppState.h"
 #include "game/shell/AudioPlayer.h"
 
 namespace hopsa {
@@ -23,14 +24,19 @@ void AppController::Awake() {
     return;
   }
   Instance = this;
-  // ADAPTER: AppState::Init() and, in the home scene, SaveGame::InitListeners().
-  (void)InHomeScene;
+  AppState::Init();
+  if (InHomeScene()) {
+    // ADAPTER: SaveGame::InitListeners() once the save-game persistence
+    // registers its settings-channel handlers.
+  }
   DontDestroyOnLoad(gameObject());
 }
 
 void AppController::Start() {
-  if (duplicate_) return;
-  // ADAPTER: outside phones, in the home scene, SaveGame::Load().
+  if (duplicate_ || AppState::IsMobile()) return;
+  if (InHomeScene()) {
+    // ADAPTER: SaveGame::Load() once the save-game persistence can load.
+  }
 }
 
 void AppController::StartLevel() {

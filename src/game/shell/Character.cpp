@@ -10,23 +10,13 @@
 #include "game/shell/AudioPlayer.h"
 
 namespace hopsa {
-namespace {
-// Whether the progress records this level as completed. A hero or difficulty
-// missing from a loaded progress reads as not completed.
-bool Done(HeroName hero, LevelDifficulty difficulty) {
-  // ADAPTER: AppState::levelCompleted once the progress model lands.
-  (void)hero;
-  (void)difficulty;
-  return false;
-}
-}  // namespace
-
+// A hero or difficulty missing from a loaded progress reads as not completed.
 bool Character::IsUnlocked(HeroName hero, LevelDifficulty difficulty) {
   if (difficulty == LevelDifficulty::Easy) {
     if (hero == HeroName::Tumbo) return true;
-    return Done(static_cast<HeroName>(static_cast<int>(hero) - 1), LevelDifficulty::Easy);
+    return AppState::IsCompleted(static_cast<HeroName>(static_cast<int>(hero) - 1), LevelDifficulty::Easy);
   }
-  return Done(hero, static_cast<LevelDifficulty>(static_cast<int>(difficulty) - 1));
+  return AppState::IsCompleted(hero, static_cast<LevelDifficulty>(static_cast<int>(difficulty) - 1));
 }
 
 void Character::Awake() { buttons_ = {easy, medium, hard, nightmare, freestyle}; }
