@@ -1,6 +1,6 @@
-// A whole visit as a child makes it, with the keyboard only: the intro, the
-// home screen, the hero cards, a level (won by the perfect player, or lost by
-// not playing), back to the cards, and home.
+// A whole visit as a child makes it, with the keyboard only: the intro (left
+// to end, or skipped), the home screen, the hero cards, a level (won by the
+// perfect player, or lost by not playing), back to the cards, and home.
 #include "flow/FlowFixture.h"
 #include "game/shell/Character.h"
 #include "engine/ui/Selectable.h"
@@ -18,7 +18,12 @@ TEST_P(TourTest, IntroHomeLevelSelectLevelAndBackHome) {
   ASSERT_TRUE(ApplyGameOptions(options, error)) << error;
 
   SceneManager::LoadSceneNow(0);
-  ASSERT_TRUE(RunUntilScene("Home", 5));          // the jingle ends on its own
+  if (win) {
+    ASSERT_TRUE(RunUntilScene("Home", 5));  // the jingle ends on its own
+  } else {
+    Press(Key::Space);  // skips the jingle
+    ASSERT_TRUE(RunUntilScene("Home", 0.2));
+  }
   Press(Key::Return);                             // the focused play control
   ASSERT_TRUE(RunUntilScene("Level Select", 1));
   Press(Key::Return);                             // the focused button: Tumbo's Easy
