@@ -216,7 +216,10 @@ int DesktopBackend::Run(int maxFrames) {
     }
     World::Get().Frame(dt);
     ++frames;
-    if (!hasVsync() && options_.fpsCap > 0) {
+    // Without vsync (software renderer) or while minimised (presenting does
+    // not wait then) the loop sleeps out the rest of the frame.
+    bool hidden = (SDL_GetWindowFlags(window_->window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if ((!hasVsync() || hidden) && options_.fpsCap > 0) {
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
       double rest = 1.0 / options_.fpsCap - spent;
       if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
