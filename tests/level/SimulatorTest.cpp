@@ -1,0 +1,184 @@
+// The built hopsa-sim executable, run as a child process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace hopsa::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct SimRun {
+  int exitCode = -1;
+  std::string out, err;
+  std::vector<json> trace;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Simulator : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("hopsa-sim-test-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    binary_ = fs::path(HOPSA_BINARY_DIR) / "hopsa-sim";
+    ASSERT_TRUE(fs::exists(binary_)) << binary_ << " is missing: build the hopsa-sim target first";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path File(const std::string& name, const std::string& content) {
+    fs::path p = dir_ / name;
+    std::ofstream(p) << content;
+    return p;
+  }
+
+  SimRun Run(std::vector<std::string> args, bool withTrace = true) {
+    const fs::path trace = dir_ / "t.jsonl";
+    fs::remove(trace);
+    if (withTrace) {
+      args.push_back("--trace");
+      args.push_back(trace.string());
+    }
+    std::string cmd = Quote(binary_.string());
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " >" + Quote((dir_ / "out").string()) + " 2>" + Quote((dir_ / "err").string());
+    int status = std::system(cmd.c_str());
+    SimRun r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Slurp(dir_ / "out");
+    r.err = Slurp(dir_ / "err");
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) r.trace.push_back(json::parse(line));
+    return r;
+  }
+
+  static std::vector<json> Of(const SimRun& r, const std::string& event) {
+    std::vector<json> out;
+    for (const auto& e : r.trace)
+      if (e["event"] == event) out.push_back(e);
+    return out;
+  }
+
+ private:
+  fs::path dir_;
+  fs::path binary_;
+};
+
+TEST_F(Simulator, APerfectPlayerCompletesTumboEasy) {
+  SimRun r = Run({"--level", "Tumbo:Easy", "--autoplay", "--seed", "1"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_GT(r.trace.size(), 100u);
+  EXPECT_EQ(Of(r, "completed").size(), 1u);
+  EXPECT_TRUE(Of(r, "lives").empty());
+  EXPECT_TRUE(Of(r, "gameover").empty());
+  // The trace ends with the request for the level select.
+  const json& last = r.trace.back();
+  EXPECT_EQ(last["event"], "scene");
+  EXPECT_EQ(last["name"], "Level Select");
+  EXPECT_EQ(last["index"], 2);
+  EXPECT_NEAR(last["t"].get<double>(), Of(r, "completed")[0]["t"].get<double>() + 1.0, 1 / 60.0 + 1e-6);
+  for (const auto& e : r.trace) {
+    ASSERT_TRUE(e.contains("t") && e["t"].is_number()) << e.dump();
+    ASSERT_TRUE(e.contains("event")) << e.dump();
+  }
+  // Every required note was played and hit; the sounds are in the trace.
+  EXPECT_EQ(Of(r, "input").size(), Of(r, "judgement").size());
+  for (const auto& j : Of(r, "judgement")) EXPECT_EQ(j["message"], "HIT");
+  EXPECT_FALSE(Of(r, "sound").empty());
+  EXPECT_NE(r.out.find("completed"), std::string::npos);
+  // The same seed gives the same run.
+  SimRun again = Run({"--level", "Tumbo:Easy", "--autoplay", "--seed", "1"});
+  EXPECT_EQ(again.trace, r.trace);
+}
+
+TEST_F(Simulator, MissingEveryNoteEndsInGameOverAfterThreeLives) {
+  SimRun r = Run({"--level", "Tumbo:Easy", "--autoplay-miss", "1", "--seed", "1"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto lives = Of(r, "lives");
+  ASSERT_EQ(lives.size(), 3u);
+  EXPECT_EQ(lives[0]["left"], 2);
+  EXPECT_EQ(lives[1]["left"], 1);
+  EXPECT_EQ(lives[2]["left"], 0);
+  EXPECT_EQ(Of(r, "gameover").size(), 1u);
+  EXPECT_TRUE(Of(r, "completed").empty());
+  EXPECT_EQ(r.trace.back()["event"], "scene");
+  EXPECT_EQ(r.trace.back()["name"], "Level Select");
+  EXPECT_NE(r.out.find("game over"), std::string::npos);
+}
+
+TEST_F(Simulator, ALevelFileScriptedInputsAndAStartTime) {
+  fs::path level = File("level.json", R"({"level":{"heroName":"Kirra","difficulty":"Hard","patternLimit":3,
+      "timeScale":1,"beatsPerPattern":4,"toleranceScale":1},"machine":{"bpm":120,"notesPerBeat":2,
+      "loopRepetitionLimit":2,"highPattern":[false,false,false,false,false,false,false,false],
+      "lowPattern":[true,false,false,false,false,false,false,false]}})");
+  // Started at 9.5 s: clicks from 10 s, tact 0 at 12 s, the player's tact at 14 s.
+  // A key during the count-in is refused; two keys in one frame are one low input.
+  fs::path inputs = File("inputs.json", R"([{"time":10.75,"type":"High"},{"time":14.5,"type":"High"},
+      {"time":14.5,"type":"Low"}])");
+  SimRun r = Run({"--level-file", level.string(), "--inputs", inputs.string(), "--start-time", "9.5", "--until", "15",
+                  "--fps", "64", "--seed", "1"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto phases = Of(r, "phase");
+  ASSERT_GE(phases.size(), 2u);
+  EXPECT_EQ(phases[0]["phase"], "Click");
+  EXPECT_EQ(phases[0]["t"], 10.0);
+  EXPECT_EQ(phases[1]["phase"], "Groove");
+  EXPECT_EQ(phases[1]["t"], 11.5);
+  auto refused = Of(r, "refused");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0]["t"], 10.75);
+  auto inputsSeen = Of(r, "input");
+  ASSERT_EQ(inputsSeen.size(), 1u);
+  EXPECT_EQ(inputsSeen[0]["type"], "Low");
+  EXPECT_EQ(inputsSeen[0]["t"], 14.5);
+  ASSERT_FALSE(Of(r, "judgement").empty());
+  EXPECT_NE(r.out.find("stopped at --until at t=15 "), std::string::npos) << r.out;
+}
+
+TEST_F(Simulator, BadArgumentsAndFilesAreRefusedWithAMessage) {
+  fs::path badLevel = File("bad.json", R"({"level":{"heroName":"Kirra","difficulty":"Hard","patternLimit":3,
+      "timeScale":-1,"beatsPerPattern":4,"toleranceScale":1}})");
+  fs::path badInputs = File("inputs.json", R"([{"time":"soon","type":"High"}])");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "give either --level or --level-file"},
+      {{"--level", "Tumbo"}, "--level needs HERO:DIFFICULTY"},
+      {{"--level", "Bob:Easy"}, "unknown hero \"Bob\""},
+      {{"--level", "Tumbo:Easy", "--fps", "0"}, "--fps"},
+      {{"--level", "Tumbo:Easy", "--seed", "x"}, "--seed"},
+      {{"--level", "Tumbo:Easy", "--frobnicate"}, "--frobnicate"},
+      {{"--level", "Tumbo:Easy", "--autoplay-miss", "0"}, "--autoplay-miss"},
+      {{"--level-file", badLevel.string()}, "record level: field timeScale must be greater than 0 (got -1)"},
+      {{"--level-file", "/no/such/file.json"}, "/no/such/file.json: cannot be read"},
+      {{"--level", "Tumbo:Easy", "--inputs", badInputs.string()}, "entry 0: field time must be a number"},
+      {{"--level", "Tumbo:Easy", "--trace", "/no/such/dir/t.jsonl"}, "cannot be written"},
+  };
+  for (const auto& [args, message] : cases) {
+    SimRun r = Run(args, false);
+    EXPECT_NE(r.exitCode, 0) << message;
+    EXPECT_NE(r.err.find(message), std::string::npos) << "stderr: " << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace hopsa::test
