@@ -39,26 +39,26 @@ void Hero::Update() {
 void Hero::LateUpdate() {
   SpriteRenderer* sr = spriteRenderer.get();
   Animator* a = animator.get();
-  if (sr && a) {
-    const Sprite* frame = a->currentSprite();
-    if (frame != shownFrame_ || heroName != shownHero_) {
-      shownFrame_ = frame;
-      shownHero_ = heroName;
-      shownSprite_ = nullptr;
-      if (frame) {
-        std::string rest = frame->name;
-        const std::string kirra = EnumName(defaultHeroName);
-        for (auto p = rest.find(kirra); p != std::string::npos; p = rest.find(kirra)) rest.erase(p, kirra.size());
-        const std::string name = EnumName(heroName);
-        shownSprite_ = Resources::LoadSprite("Images/Characters/" + name + "/" + name + rest);
-      }
-    }
-    sr->sprite = shownSprite_;
-  }
+  if (sr && a) sr->sprite = HeroSprite(a->currentSprite());
   if (GameObject* figure = heroAnimation.get()) {
     auto it = positionY.find(heroName);
     figure->transform.localPosition = Vec3(0, it != positionY.end() ? it->second : 0.0f, 0);
   }
+}
+
+// "Images/Characters/" + hero + "/" + hero + the frame's name without "Kirra";
+// a missing picture leaves the figure without one for that frame.
+const Sprite* Hero::HeroSprite(const Sprite* frame) {
+  if (!frame) return nullptr;
+  auto key = std::make_pair(frame, heroName);
+  if (auto it = swapped_.find(key); it != swapped_.end()) return it->second;
+  std::string rest = frame->name;
+  const std::string kirra = EnumName(defaultHeroName);
+  for (auto p = rest.find(kirra); p != std::string::npos; p = rest.find(kirra)) rest.erase(p, kirra.size());
+  const std::string name = EnumName(heroName);
+  const Sprite* sprite = Resources::LoadSprite("Images/Characters/" + name + "/" + name + rest);
+  swapped_.emplace(key, sprite);
+  return sprite;
 }
 
 void Hero::Run() {

@@ -47,10 +47,10 @@ class Hero : public Component {
  private:
   Ref<Animator> animator;
   Ref<SpriteRenderer> spriteRenderer;
-  // The last swap, so a frame that shows the same animation frame loads nothing.
-  const Sprite* shownFrame_ = nullptr;
-  const Sprite* shownSprite_ = nullptr;
-  Name shownHero_ = Name::Kirra;
+  const Sprite* HeroSprite(const Sprite* frame);
+  // The hero's picture of each animation frame, looked up once: the swap then
+  // costs no resource lookup (and no allocation) per frame.
+  std::map<std::pair<const Sprite*, Name>, const Sprite*> swapped_;
 };
 
 }  // namespace hopsa

@@ -1,0 +1,147 @@
+// The rhythm machine's cost per frame during Groove, judging and input
+// included, after a given number of patterns has been played; and its heap
+// allocations per frame, split by what the frame did.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/level/Hero.h"
+#include "game/level/Level.h"
+#include "game/level/Lives.h"
+#include "game/level/Machine.h"
+#include "game/level/UserInput.h"
+#include "game/shell/AppState.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "scenes/LevelScene.h"
+
+namespace hopsa {
+namespace {
+
+// A perfect player that hands each required note to the input step through
+// the pointer path in the frame of its play time (so the benchmark's own
+// input scripting allocates nothing).
+class PointerPlayer : public Component {
+ public:
+  void Update() override {
+    Machine* m = Machine::Instance.get();
+    UserInput* input = UserInput::Instance.get();
+    if (!m || !input || Level::Instance->phase != LevelPhase::Groove) return;
+    const int length = m->PatternLength();
+    for (size_t i = 0; i < m->noteList.size(); ++i) {
+      const NoteConfig& n = *m->noteList[i];
+      const int tact = m->tactCounter - 2 + static_cast<int>(i) / length;
+      if (tact % 2 == 0 || n.InputType == UserInputType::None || n.PlayTime <= last_ || n.PlayTime > Time::time) continue;
+      last_ = n.PlayTime;
+      if (n.InputType == UserInputType::High)
+        input->HighPointerDown();
+      else
+        input->LowPointerDown();
+    }
+  }
+
+ private:
+  double last_ = -1;
+};
+
+LevelSO EndlessLevel() {
+  LevelSO l;
+  l.heroName = HeroName::Kirra;
+  l.difficulty = LevelDifficulty::Hard;
+  l.patternLimit = 1 << 30;
+  l.timeScale = 1;
+  l.beatsPerPattern = 4;
+  l.toleranceScale = 1;
+  return l;
+}
+
+// The machine and what it needs to run and judge: level, hero, lives, input.
+void BuildMachineOnly() {
+  GameObject& levelObject = GameObject::Create("Level");
+  levelObject.AddComponent<Level>([](Level& l) { l.testedLevelSO = EndlessLevel(); });
+  GameObject& heroObject = GameObject::Create("Hero");
+  heroObject.transform.localPosition = Vec3(0, -2, 0);
+  heroObject.AddComponent<Hero>();
+  GameObject::Create("Lives").AddComponent<Lives>();
+  GameObject::Create("Machine").AddComponent<Machine>([&](Machine& m) {
+    m.hero = &heroObject;
+    m.highPattern = NewBoolArray(8);
+    m.lowPattern = NewBoolArray(8);
+  });
+  GameObject::Create("Player").AddComponent<PointerPlayer>();
+  GameObject::Create("UserInput").AddComponent<UserInput>();
+}
+
+void RunMachine(benchmark::State& state, bool fullScene) {
+  const int patterns = static_cast<int>(state.range(0));
+  World::Reset();
+  Services::ResetToDefaults();
+  Log::SetConsole(false);
+  Random::InitState(1);
+  HeadlessBackend backend;  // no renderer: logic only
+  backend.Attach();
+  backend.SetFps(60);
+  AppState::levelSO = EndlessLevel();
+  if (fullScene) {
+    LevelScene::Build();
+    GameObject::Create("Player").AddComponent<PointerPlayer>();
+  } else {
+    BuildMachineOnly();
+  }
+  // Play until `patterns` patterns have been generated.
+  while (!Machine::Instance || Machine::Instance->patternCounter < patterns) backend.StepFrame();
+  Machine& m = *Machine::Instance;
+
+  uint64_t quietAllocs = 0, tactAllocs = 0, judgedAllocs = 0, removedAllocs = 0, soundAllocs = 0;
+  int64_t quietFrames = 0, tactFrames = 0, judgedFrames = 0, removedFrames = 0, soundFrames = 0;
+  for (auto _ : state) {
+    const int tacts = m.tactCounter;
+    const bool active = UserInput::Instance->Active;
+    const size_t objects = World::Get().objects().size();
+    const size_t sounds = backend.plays().size();
+    const uint64_t before = bench::AllocationCount();
+    backend.StepFrame();
+    const uint64_t allocs = bench::AllocationCount() - before;
+    if (m.tactCounter != tacts) {
+      tactAllocs += allocs;
+      ++tactFrames;
+    } else if (active && !UserInput::Instance->Active) {  // a hit started a hop
+      judgedAllocs += allocs;
+      ++judgedFrames;
+    } else if (World::Get().objects().size() < objects) {  // notes that scrolled away were removed
+      removedAllocs += allocs;
+      ++removedFrames;
+    } else if (backend.plays().size() != sounds) {  // the engine recorded a sound
+      soundAllocs += allocs;
+      ++soundFrames;
+    } else {
+      quietAllocs += allocs;
+      ++quietFrames;
+    }
+  }
+  if (Lives::Instance->counter != 3) state.SkipWithError("the perfect player lost a life");
+  auto avg = [](uint64_t a, int64_t n) { return n ? static_cast<double>(a) / static_cast<double>(n) : 0.0; };
+  state.counters["allocs_quiet_frame"] = avg(quietAllocs, quietFrames);
+  state.counters["allocs_hit_frame"] = avg(judgedAllocs, judgedFrames);
+  state.counters["allocs_tact_frame"] = avg(tactAllocs, tactFrames);
+  if (fullScene) {
+    state.counters["allocs_removal_frame"] = avg(removedAllocs, removedFrames);
+    state.counters["allocs_sound_frame"] = avg(soundAllocs, soundFrames);
+  }
+  state.counters["quiet_frames"] = static_cast<double>(quietFrames);
+  state.counters["patterns_played"] = static_cast<double>(m.patternCounter);
+  World::Reset();
+  AppState::levelSO.reset();
+}
+
+void BM_MachineGrooveFrame(benchmark::State& state) { RunMachine(state, false); }
+void BM_LevelSceneLogicFrame(benchmark::State& state) { RunMachine(state, true); }
+
+BENCHMARK(BM_MachineGrooveFrame)->Arg(1)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelSceneLogicFrame)->Arg(1)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hopsa
