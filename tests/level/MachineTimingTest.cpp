@@ -208,7 +208,9 @@ TEST_F(MachineTiming, AddPatternFlagsTheLevelEndOnlyAtTheLastRepetitionOfTheLast
     EXPECT_EQ(m.noteList[first + 5]->IsLastNoteInLevel, c.flagged);
     EXPECT_TRUE(m.noteList[first + 5]->IsLastNoteInPattern);
     for (size_t i = first; i < first + 8; ++i)
-      if (i != first + 5) EXPECT_FALSE(m.noteList[i]->IsLastNoteInLevel || m.noteList[i]->IsLastNoteInPattern);
+      if (i != first + 5) {
+        EXPECT_FALSE(m.noteList[i]->IsLastNoteInLevel || m.noteList[i]->IsLastNoteInPattern);
+      }
     EXPECT_EQ(m.noteList[first + 0]->InputType, UserInputType::High);
     EXPECT_EQ(m.noteList[first + 1]->InputType, UserInputType::None);
   }

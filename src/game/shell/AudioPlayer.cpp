@@ -109,10 +109,10 @@ void AudioPlayer::LevelCompleted(bool unlockingLevel) {
   // The unlock speech starts half a second after the very clip that was played.
   const AudioClip* sound = library->GetCharacterSound(SoundType::LevelCompleted);
   PlaySound(sound);
-  if (AudioSource* s = speechAudioSource.get()) {
-    s->clip = library->GetLevelUnlocked();
-    s->PlayDelayed((sound ? sound->length : 0.0f) + 0.5f);
-  }
+  // The unlock speech waits for its own moment: a speech started in between
+  // (which restarts the speech source) is cut by it when the delay ends.
+  const AudioClip* unlocked = library->GetLevelUnlocked();
+  Invoke((sound ? sound->length : 0.0f) + 0.5f, [this, unlocked] { PlaySpeech(unlocked); });
 }
 
 }  // namespace hopsa
