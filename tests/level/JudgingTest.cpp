@@ -7,6 +7,7 @@
 #include "game/level/Note.h"
 #include "game/level/Notes.h"
 #include "game/level/Score.h"
+#include "game/shell/AppState.h"
 
 namespace hopsa::test {
 namespace {
@@ -267,6 +268,34 @@ TEST_F(Judging, FreestyleNeverCompletesAndScoresEveryTick) {
     EXPECT_EQ(p["density"], 0);
     EXPECT_EQ(p["patternCounter"], 1);
   }
+}
+
+TEST_F(Judging, AGameOverOffersTheFreestyleScoreAsBestScore) {
+  StartLevel(KirraLevel(LevelDifficulty::Freestyle, 3));
+  RunUntil(40.0);  // nobody plays: three misses
+  ASSERT_EQ(Events("gameover").size(), 1u);
+  const int score = Score::score;
+  EXPECT_GT(score, 0);
+  EXPECT_EQ(AppState::HighScoreOf(HeroName::Kirra), score);
+  EXPECT_EQ(AppState::totalHighScore, score);
+  // Other levels leave the best scores alone.
+  Restart();
+  AppState::highScore[HeroName::Kirra] = 5;
+  StartLevel(KirraLevel(LevelDifficulty::Hard, 3));
+  RunUntil(40.0);
+  ASSERT_EQ(Events("gameover").size(), 1u);
+  EXPECT_EQ(Score::score, 0);
+  EXPECT_EQ(AppState::HighScoreOf(HeroName::Kirra), 5);
+  EXPECT_EQ(AppState::totalHighScore, 0);
+}
+
+TEST_F(Judging, TheBestScoreTextShowsANewBestBeforeTheSceneChanges) {
+  StartLevel(KirraLevel(LevelDifficulty::Freestyle, 3));
+  EXPECT_EQ(Score::Instance->top->text, "top: 0");
+  std::string shown;
+  while (Events("gameover").empty()) backend->StepFrame();
+  shown = Score::Instance->top->text;
+  EXPECT_EQ(shown, "top: " + std::to_string(Score::score));
 }
 
 TEST_F(Judging, PrintStateWritesFiveLines) {

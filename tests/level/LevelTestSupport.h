@@ -66,6 +66,7 @@ class LevelFixture : public ::testing::Test {
     backend->SetFps(kFps);
     Random::InitState(1);
     AppState::levelSO.reset();
+    AppState::Init();  // no progress: nothing completed, best scores 0
     Trace::SetSink([this](const std::string& line) { trace.push_back(json::parse(line)); });
   }
   void TearDown() override {

@@ -41,6 +41,7 @@ void Level::GameOver() {
 void Level::Completed() {
   if (Trace::Enabled()) Trace::Event("completed").Emit();
   if (UserInput* input = UserInput::Instance.get()) input->Active = false;
+  AppState::LevelCompleted();  // records the level, plays the completion speech, saves
   StartRoutine(Exit());
 }
 

@@ -1,5 +1,8 @@
 #include "game/level/Score.h"
 
+#include "game/level/Hero.h"
+#include "game/shell/AppState.h"
+
 namespace hopsa {
 
 void Score::Awake() { Instance = this; }
@@ -28,10 +31,15 @@ void Score::UpdateTopScore() {
   if (Text* t = top.get()) t->text = "top: " + std::to_string(TopScore());
 }
 
-// The hero's best score comes from the progress model, which records it at a
-// Freestyle game over; until that model is in place there is none to show.
-int Score::TopScore() const { return 0; }
+// The running hero's best score.
+int Score::TopScore() const {
+  if (Hero* hero = Hero::Instance.get()) return AppState::HighScoreOf(hero->heroName);
+  return AppState::levelSO ? AppState::HighScoreOf(AppState::levelSO->heroName) : 0;
+}
 
-void Score::FreestyleGameOver() { UpdateTopScore(); }
+void Score::FreestyleGameOver() {
+  AppState::FreestyleGameOver(score);
+  UpdateTopScore();
+}
 
 }  // namespace hopsa

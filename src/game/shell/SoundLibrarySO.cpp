@@ -2,6 +2,7 @@
 
 #include "engine/Services.h"
 #include "game/level/Hero.h"
+#include "game/shell/AppState.h"
 
 namespace hopsa {
 
@@ -17,7 +18,7 @@ const AudioClip* SoundLibrarySO::GetFx(AudioPlayer::SoundType type) const {
 const AudioClip* SoundLibrarySO::GetLevelUnlocked() const { return GetRandomClip(levelUnlockedArray); }
 
 const AudioClip* SoundLibrarySO::GetHelp() const {
-  return Application::isMobilePlatform() ? helpMobile : helpDesktop;
+  return AppState::IsMobile() ? helpMobile : helpDesktop;
 }
 
 const AudioClip* SoundLibrarySO::GetPresentation(HeroName heroName) const {
