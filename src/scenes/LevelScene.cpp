@@ -28,7 +28,6 @@
 #include "game/level/Tutorial.h"
 #include "game/level/UserInput.h"
 #include "game/shell/AudioPlayer.h"
-#include "game/shell/SoundLibrarySO.h"
 
 namespace hopsa {
 
@@ -80,23 +79,6 @@ Text& Label(GameObject& o, float size, Color color, const std::string& initial =
   });
 }
 
-void BuildAudioPlayer() {
-  // The player normally comes from the first scene and survives loads; a level
-  // started on its own makes its own (a second copy removes itself).
-  if (AudioPlayer::Instance) return;
-  GameObject& o = GameObject::Create("AudioPlayer");
-  o.AddComponent<AudioSource>([](AudioSource& s) {
-    s.sourceName = "music";
-    s.clip = Resources::LoadClip("Sounds/MenuMusic");
-    s.loop = true;
-    s.volume = 0.6f;
-  });
-  o.AddComponent<AudioPlayer>([](AudioPlayer& a) {
-    a.library = SoundLibrarySO::Default();
-    a.metronomeVolume = 0.8f;
-  });
-}
-
 GameObject& BuildNote(GameObject& lane) {
   GameObject& o = GameObject::Create("Note", &lane);
   o.transform.localScale = Vec3(0.8f, 0.8f, 1);
@@ -115,7 +97,9 @@ GameObject& BuildNote(GameObject& lane) {
 void LevelScene::Build() { Build(MachineValues{}); }
 
 void LevelScene::Build(const MachineValues& values) {
-  BuildAudioPlayer();
+  // The sound output normally comes from the first scene and survives loads;
+  // a level started on its own makes its own.
+  AudioPlayer::Spawn();
 
   GameObject& cameraObject = GameObject::Create("Main Camera");
   cameraObject.AddComponent<Camera>();

@@ -25,6 +25,21 @@ void AudioPlayer::Awake() {
   DontDestroyOnLoad(gameObject());
 }
 
+void AudioPlayer::Spawn() {
+  if (Instance) return;
+  GameObject& o = GameObject::Create("AudioPlayer");
+  o.AddComponent<AudioSource>([](AudioSource& s) {
+    s.sourceName = "music";
+    s.clip = Resources::LoadClip("Sounds/MenuMusic");
+    s.loop = true;
+    s.volume = 0.6f;
+  });
+  o.AddComponent<AudioPlayer>([](AudioPlayer& a) {
+    a.library = SoundLibrarySO::Default();
+    a.metronomeVolume = 0.8f;
+  });
+}
+
 AudioPlayer::SoundType AudioPlayer::SoundTypeOf(UserInputType inputType) {
   switch (inputType) {
     case UserInputType::Low: return SoundType::Low;

@@ -46,6 +46,10 @@ class AudioPlayer : public Component {
   void PlayMetronome(bool first);
   void LevelCompleted(bool unlockingLevel);
 
+  // Lays out the sound output's object with its authored values (menu music,
+  // the game's sound library, metronome volume) unless one already lives.
+  static void Spawn();
+
   // The sound of a note type: Low and High; a rest has none (LevelStart, which no clip is bound to).
   static SoundType SoundTypeOf(UserInputType inputType);
 
