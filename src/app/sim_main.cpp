@@ -22,7 +22,9 @@
 #include "game/level/sim/AutoPlayer.h"
 #include "game/level/sim/LevelFile.h"
 #include "game/shell/AppState.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/OffscreenRenderer.h"
 #include "scenes/LevelScene.h"
 
 using namespace hopsa;
@@ -30,7 +32,7 @@ using namespace hopsa;
 namespace {
 
 struct Options {
-  std::optional<std::string> level, levelFile, inputs, trace;
+  std::optional<std::string> level, levelFile, inputs, trace, screenshot;
   std::optional<uint64_t> seed;
   std::optional<double> fps, until, startTime;
   std::optional<int> autoplayMiss;
@@ -55,6 +57,7 @@ Options Parse(int argc, char** argv) {
       .Flag("autoplay", "a perfect player presses every note at its play time", o.autoplay)
       .Integer<int>("autoplay-miss", "N", "the automatic player misses every Nth note it must play", o.autoplayMiss, 1)
       .Text("trace", "FILE.jsonl", "write the trace (one JSON object per line)", o.trace)
+      .Text("screenshot", "FILE.png", "draw the frames (1280x720) and save the last one as PNG", o.screenshot)
       .Flag("verbose", "also print the game's log on stderr", o.verbose);
   if (!cl.Parse(argc, argv)) Fail(cl.error() + "\n" + cl.UsageLine());
   if (cl.helpRequested()) {
@@ -118,6 +121,14 @@ int main(int argc, char** argv) {
   Services::ResetToDefaults();
   Log::SetConsole(o.verbose);
   HeadlessBackend backend;
+  OffscreenRenderer* picture = nullptr;
+  if (o.screenshot) {
+    // Drawing costs time: only when a picture is asked for.
+    auto renderer = std::make_unique<OffscreenRenderer>(1280, 720);
+    picture = renderer.get();
+    backend.SetRenderer(std::move(renderer));
+    Canvas::SetScreenSize({1280, 720});
+  }
   backend.Attach();
   backend.SetFps(o.fps.value_or(60));
   if (o.seed) Random::InitState(*o.seed);
@@ -165,9 +176,14 @@ int main(int argc, char** argv) {
 
   Trace::SetSink(nullptr);
   if (traceFile) std::fclose(traceFile);
+  int status = 0;
+  if (picture && !picture->SavePng(*o.screenshot)) {
+    std::cerr << "hopsa-sim: " << *o.screenshot << ": cannot be written\n";
+    status = 1;
+  }
   std::cout << "hopsa-sim: " << EnumName(level.heroName) << ":" << EnumName(level.difficulty) << " " << outcome
             << " at t=" << Trace::FormatDouble(Time::timeAsDouble) << " after " << frames << " frames\n";
+  World::Reset();  // sources stop their voices while the device still exists
   backend.Detach();
-  World::Reset();
-  return 0;
+  return status;
 }

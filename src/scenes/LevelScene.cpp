@@ -34,10 +34,13 @@ namespace hopsa {
 namespace {
 
 // Layout in world units (the camera shows 7.2 units in height).
-constexpr float kHitLineX = -3.5f;
-constexpr float kMachineLaneY = 2.1f;
-constexpr float kPlayerLaneY = 0.7f;
+constexpr float kHitLineX = -4.6f;
+constexpr float kMachineLaneY = 2.4f;
+constexpr float kPlayerLaneY = 1.0f;
 constexpr float kHeroRestY = -2.0f;  // a hop rises to -1.5, a dip sinks to -2.5
+// The hero's feet stand 0.92 below its origin; the near layer's ground lies 2
+// units below its centre.
+constexpr float kGroundLayerY = kHeroRestY - 0.92f + 2.0f;
 
 LevelSO TestLevel() {
   // The fallback when the authored test level cannot be read.
@@ -81,7 +84,7 @@ Text& Label(GameObject& o, float size, Color color, const std::string& initial =
 
 GameObject& BuildNote(GameObject& lane) {
   GameObject& o = GameObject::Create("Note", &lane);
-  o.transform.localScale = Vec3(0.8f, 0.8f, 1);
+  o.transform.localScale = Vec3(0.7f, 0.7f, 1);
   o.AddComponent<SpriteRenderer>([](SpriteRenderer& s) { s.sortingOrder = 5; });
   o.AddComponent<Note>([](Note& n) {
     n.automatVisualHigh = Resources::LoadSprite("Images/Notes/HighMachine");
@@ -109,10 +112,11 @@ void LevelScene::Build(const MachineValues& values) {
 
   // Background, the dark overlay above it, the hit line and the two lanes.
   SpriteObject("BackgroundFar", "Images/Level/BackgroundFar", {0, 0, 0}, -20);
-  SpriteObject("BackgroundNear", "Images/Level/BackgroundNear", {0, -2.4f, 0}, -15);
+  SpriteObject("BackgroundNear", "Images/Level/BackgroundNear", {0, kGroundLayerY, 0}, -15);
   GameObject& darkness = SpriteObject("NightmareDarkness", "Images/Level/NightmareOverlay", {0, 0, 0}, -10);
   darkness.AddComponent<NightmareDarkness>();
-  SpriteObject("HitLine", "Images/Level/HitLine", {kHitLineX, 1.4f, 0}, 2);
+  GameObject& hitLine = SpriteObject("HitLine", "Images/Level/HitLine", {kHitLineX, 1.7f, 0}, 2);
+  hitLine.transform.localScale = Vec3(1, 0.62f, 1);
   GameObject& machineLane = GameObject::Create("MachineLane");
   machineLane.transform.localPosition = Vec3(kHitLineX, kMachineLaneY, 0);
   GameObject& playerLane = GameObject::Create("PlayerLane");
@@ -142,11 +146,11 @@ void LevelScene::Build(const MachineValues& values) {
   // Tutorial hints under the two input areas.
   GameObject& tutorial = GameObject::Create("Tutorial");
   tutorial.AddComponent<Fader>();
-  GameObject& hintLeft = SpriteObject("TutorialLeft", "Images/Level/TutorialLeft", {-4.6f, -0.9f, 0}, 8, &tutorial);
-  hintLeft.transform.localScale = Vec3(0.6f, 0.6f, 1);
+  GameObject& hintLeft = SpriteObject("TutorialLeft", "Images/Level/TutorialLeft", {-2.3f, -2.2f, 0}, 8, &tutorial);
+  hintLeft.transform.localScale = Vec3(0.5f, 0.5f, 1);
   hintLeft.AddComponent<Fader>();
-  GameObject& hintRight = SpriteObject("TutorialRight", "Images/Level/TutorialRight", {4.6f, -0.9f, 0}, 8, &tutorial);
-  hintRight.transform.localScale = Vec3(0.6f, 0.6f, 1);
+  GameObject& hintRight = SpriteObject("TutorialRight", "Images/Level/TutorialRight", {4.2f, -2.2f, 0}, 8, &tutorial);
+  hintRight.transform.localScale = Vec3(0.5f, 0.5f, 1);
   hintRight.AddComponent<Fader>();
   tutorial.AddComponent<Tutorial>([&](Tutorial& t) {
     t.left = &hintLeft;
@@ -163,8 +167,9 @@ void LevelScene::Build(const MachineValues& values) {
     area.AddComponent<InputArea>([high](InputArea& a) {
       a.type = high ? UserInputType::High : UserInputType::Low;
       a.sprite = Resources::LoadSprite(high ? "Images/Level/InputAreaHigh" : "Images/Level/InputAreaLow");
-      a.color = a.sprite ? Color(1, 1, 1, 0.35f) : Color(high ? 0.3f : 1.0f, 0.4f, high ? 1.0f : 0.3f, 0.15f);
-      a.rect().Anchor(high ? Vec2(0, 0.1f) : Vec2(0.6f, 0.1f), high ? Vec2(0.4f, 0.62f) : Vec2(1, 0.62f));
+      a.color = a.sprite ? Color(1, 1, 1, 0.22f) : Color(high ? 0.3f : 1.0f, 0.4f, high ? 1.0f : 0.3f, 0.15f);
+      a.preserveAspect = false;
+      a.rect().Anchor(high ? Vec2(0, 0.06f) : Vec2(0.6f, 0.06f), high ? Vec2(0.4f, 0.52f) : Vec2(1, 0.52f));
       a.rect().sizeDelta = Vec2(0, 0);
     });
   }
