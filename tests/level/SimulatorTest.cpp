@@ -112,6 +112,19 @@ TEST_F(Simulator, APerfectPlayerCompletesTumboEasy) {
   EXPECT_EQ(again.trace, r.trace);
 }
 
+TEST_F(Simulator, APerfectPlayerCompletesEveryLevelThatCanBeCompleted) {
+  // The authored tempo, windows and hop length leave room for notes on neighbouring ticks everywhere.
+  for (const char* hero : {"Tumbo", "Kirra", "Oskel", "Vesna", "Lidka"})
+    for (const char* difficulty : {"Easy", "Medium", "Hard", "Nightmare"})
+      for (const char* seed : {"1", "2"}) {
+        const std::string level = std::string(hero) + ":" + difficulty;
+        SimRun r = Run({"--level", level, "--autoplay", "--seed", seed, "--until", "300"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Of(r, "completed").size(), 1u) << level << " seed " << seed;
+        EXPECT_TRUE(Of(r, "lives").empty()) << level << " seed " << seed;
+      }
+}
+
 TEST_F(Simulator, MissingEveryNoteEndsInGameOverAfterThreeLives) {
   SimRun r = Run({"--level", "Tumbo:Easy", "--autoplay-miss", "1", "--seed", "1"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
