@@ -16,7 +16,6 @@
 #include "game/level/sim/AutoPlayer.h"
 #include "game/shell/AppController.h"
 #include "game/shell/AudioPlayer.h"
-#include "game/shell/SoundLibrarySO.h"
 #include "game/shell/StartHomeButton.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/HomeScene.h"
@@ -48,20 +47,13 @@ void AppController() {
 }
 
 void AudioPlayer() {
-  // The first copy (in the first home scene) stays for the run and starts the
-  // menu music; copies in later scenes remove themselves when they wake.
-  GameObject& o = GameObject::Create("AudioPlayer");
-  o.AddComponent<AudioSource>([](AudioSource& s) {
-    s.sourceName = "music";
-    s.clip = Resources::LoadClip("Sounds/MenuMusic");
-    s.loop = true;
-    s.volume = 0.6f;
-    s.playOnAwake = true;
-  });
-  o.AddComponent<hopsa::AudioPlayer>([](hopsa::AudioPlayer& a) {
-    a.library = SoundLibrarySO::Default();
-    a.metronomeVolume = 0.8f;
-  });
+  const bool first = !hopsa::AudioPlayer::Instance;
+  hopsa::AudioPlayer::Spawn();
+  // The first sound output (in the first home scene, right after the intro)
+  // starts the menu music itself; later the moves between scenes keep it going.
+  if (!first) return;
+  if (hopsa::AudioPlayer* audio = hopsa::AudioPlayer::Instance.get())
+    if (AudioSource* music = audio->musicAudioSource.get()) music->playOnAwake = true;
 }
 
 Button& HomeButton(GameObject& canvas, Vec2 offset, float size) {

@@ -28,7 +28,7 @@ void Camera(Color background);
 GameObject& Canvas(const char* name, int sortingOrder = 0);
 // The application controller (kept across loads; a later copy removes itself).
 void AppController();
-// The sound output (kept across loads; a later copy removes itself).
+// The sound output (kept across loads), unless one already lives.
 void AudioPlayer();
 // The home button, its top-left corner at `offset` from the screen's top-left
 // corner (design pixels), with Escape doing the same.

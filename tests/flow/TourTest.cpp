@@ -2,13 +2,20 @@
 // to end, or skipped), the home screen, the hero cards, a level (won by the
 // perfect player, or lost by not playing), back to the cards, and home.
 #include "flow/FlowFixture.h"
+#include "game/shell/AudioPlayer.h"
 #include "game/shell/Character.h"
 #include "engine/ui/Selectable.h"
 
 namespace hopsa::test {
 namespace {
 
-class TourTest : public FlowTest, public ::testing::WithParamInterface<bool> {};
+class TourTest : public FlowTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  static bool MusicPlays() {
+    AudioPlayer* audio = AudioPlayer::Instance.get();
+    return audio && audio->musicAudioSource && audio->musicAudioSource->isPlaying();
+  }
+};
 
 TEST_P(TourTest, IntroHomeLevelSelectLevelAndBackHome) {
   const bool win = GetParam();
@@ -24,11 +31,26 @@ TEST_P(TourTest, IntroHomeLevelSelectLevelAndBackHome) {
     Press(Key::Space);  // skips the jingle
     ASSERT_TRUE(RunUntilScene("Home", 0.2));
   }
+  EXPECT_TRUE(MusicPlays());                       // the menu music starts with the first home screen
   Press(Key::Return);                             // the focused play control
   ASSERT_TRUE(RunUntilScene("Level Select", 1));
   Press(Key::Return);                             // the focused button: Tumbo's Easy
   ASSERT_TRUE(RunUntilScene("Level", 1));
+  EXPECT_FALSE(MusicPlays());
   ASSERT_TRUE(RunUntilScene("Level Select", 180)) << "the level never ended";
+  EXPECT_TRUE(MusicPlays());
+  // The cards show the progress of this very run.
+  auto open = [](HeroName h, LevelDifficulty d) {
+    std::vector<Character*> cards;
+    World::Get().FindObjectsOfType(cards);
+    for (auto* c : cards)
+      if (c->heroName == h) return c->ButtonAt(static_cast<int>(d))->interactable;
+    return false;
+  };
+  EXPECT_TRUE(open(HeroName::Tumbo, LevelDifficulty::Easy));
+  EXPECT_EQ(open(HeroName::Tumbo, LevelDifficulty::Medium), win);
+  EXPECT_EQ(open(HeroName::Kirra, LevelDifficulty::Easy), win);
+  EXPECT_FALSE(open(HeroName::Tumbo, LevelDifficulty::Hard));
   Press(Key::Escape);
   ASSERT_TRUE(RunUntilScene("Home", 1));
 
