@@ -13,7 +13,10 @@ struct AudioState {
   IAudioDevice* device = nullptr;
   float master = 1;
   std::vector<AudioSource*> sources;
-  std::map<int, std::function<void(const SoundPlay&)>> listeners;
+  // Listeners in the order they were added; a removed one leaves an empty slot
+  // until no play is being announced, so announcing never copies the list.
+  std::vector<std::pair<int, std::function<void(const SoundPlay&)>>> listeners;
+  int announcing = 0;
   int nextListener = 1;
 };
 AudioState& A() {
@@ -39,10 +42,15 @@ float Audio::MasterVolume() { return A().master; }
 
 int Audio::AddPlayListener(std::function<void(const SoundPlay&)> listener) {
   int id = A().nextListener++;
-  A().listeners.emplace(id, std::move(listener));
+  A().listeners.emplace_back(id, std::move(listener));
   return id;
 }
-void Audio::RemovePlayListener(int id) { A().listeners.erase(id); }
+void Audio::RemovePlayListener(int id) {
+  auto& v = A().listeners;
+  for (auto& l : v)
+    if (l.first == id) l.second = nullptr;
+  if (A().announcing == 0) v.erase(std::remove_if(v.begin(), v.end(), [](auto& l) { return !l.second; }), v.end());
+}
 
 void Audio::Register(AudioSource* s) { A().sources.push_back(s); }
 void Audio::Unregister(AudioSource* s) {
@@ -63,8 +71,10 @@ int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float volume, 
   p.loop = loop;
   if (Trace::Enabled())
     Trace::Event("sound").Str("source", p.source).Str("clip", p.clip).Num("volume", p.volume).Bool("oneShot", oneShot).Emit();
-  auto listeners = a.listeners;
-  for (auto& [id, l] : listeners) l(p);
+  ++a.announcing;
+  for (size_t i = 0; i < a.listeners.size(); ++i)
+    if (auto& l = a.listeners[i].second) l(p);
+  --a.announcing;
   return voice;
 }
 

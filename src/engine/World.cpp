@@ -180,9 +180,11 @@ void World::DestroyAllExceptKept() {
 void World::FlushDestroyed() {
   // OnDestroy may destroy more objects; loop until the queues stay empty.
   while (!destroyQueue_.empty() || !destroyComponents_.empty()) {
-    std::vector<GameObject*> objs;
+    // Work on scratch lists (their capacity is kept) so that frames which
+    // remove objects do not allocate.
+    std::vector<GameObject*>& objs = flushObjects_;
+    std::vector<Component*>& comps = flushComponents_;
     objs.swap(destroyQueue_);
-    std::vector<Component*> comps;
     comps.swap(destroyComponents_);
     for (Component* c : comps) {
       if (c->awoken_ && !c->gone_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
@@ -214,6 +216,8 @@ void World::FlushDestroyed() {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::shared_ptr<GameObject>& o) { return o->removed_; }),
                    objects_.end());
+    objs.clear();
+    comps.clear();
   }
 }
 

@@ -65,6 +65,8 @@ class World {
   std::vector<std::weak_ptr<Component>> startBatch_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponents_;
+  std::vector<GameObject*> flushObjects_;
+  std::vector<Component*> flushComponents_;
   Scheduler scheduler_;
   Backend* backend_ = nullptr;
   uint64_t nextCreation_ = 1;
