@@ -1,5 +1,6 @@
 #include "scenes/LevelScene.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/Animator.h"
@@ -27,6 +28,9 @@
 #include "game/level/Score.h"
 #include "game/level/Tutorial.h"
 #include "game/level/UserInput.h"
+#include "game/level/dev/DevPanel.h"
+#include "game/level/presentation/HorizontalMove.h"
+#include "game/shell/AppState.h"
 #include "game/shell/AudioPlayer.h"
 
 namespace hopsa {
@@ -41,6 +45,15 @@ constexpr float kHeroRestY = -2.0f;  // a hop rises to -1.5, a dip sinks to -2.5
 // The hero's feet stand 0.92 below its origin; the near layer's ground lies 2
 // units below its centre.
 constexpr float kGroundLayerY = kHeroRestY - 0.92f + 2.0f;
+// The background pictures are as wide as the screen (1280 px at 100 px per unit).
+constexpr float kBackgroundWidth = 12.8f;
+constexpr float kFarSpeed = -0.4f;   // units per second at timeScale 1
+constexpr float kNearSpeed = -1.5f;
+// The input areas, as fractions of the screen (y from the bottom): below the
+// player's lane, clear of the bottom edge.
+constexpr float kAreaWidth = 0.4f;
+constexpr float kAreaBottom = 0.1f;
+constexpr float kAreaTop = 0.55f;
 
 LevelSO TestLevel() {
   // The fallback when the authored test level cannot be read.
@@ -69,6 +82,19 @@ GameObject& SpriteObject(const char* name, const char* sprite, Vec3 pos, int ord
     s.sortingOrder = order;
   });
   return o;
+}
+
+// Two copies of a screen-wide picture, the second right of the first; each
+// jumps two widths to the right once it has left the screen on the left.
+void BackgroundStrip(const std::string& name, const char* sprite, float y, int order, float speed) {
+  for (int i = 0; i < 2; ++i) {
+    GameObject& piece = SpriteObject((name + std::to_string(i + 1)).c_str(), sprite,
+                                     {static_cast<float>(i) * kBackgroundWidth, y, 0}, order);
+    piece.AddComponent<HorizontalMove>([speed](HorizontalMove& h) {
+      h.width = kBackgroundWidth;
+      h.speed = speed;
+    });
+  }
 }
 
 GameObject& UIObject(const char* name, GameObject& parent) { return GameObject::Create(name, &parent); }
@@ -110,9 +136,11 @@ void LevelScene::Build(const MachineValues& values) {
   GameObject& levelObject = GameObject::Create("Level");
   levelObject.AddComponent<Level>([](Level& l) { l.testedLevelSO = TestLevel(); });
 
-  // Background, the dark overlay above it, the hit line and the two lanes.
-  SpriteObject("BackgroundFar", "Images/Level/BackgroundFar", {0, 0, 0}, -20);
-  SpriteObject("BackgroundNear", "Images/Level/BackgroundNear", {0, kGroundLayerY, 0}, -15);
+  // Background: two layers, each an endless strip of two copies side by side;
+  // the far one drifts more slowly than the ground. Then the dark overlay above
+  // them, the hit line and the two lanes.
+  BackgroundStrip("BackgroundFar", "Images/Level/BackgroundFar", 0, -20, kFarSpeed);
+  BackgroundStrip("BackgroundNear", "Images/Level/BackgroundNear", kGroundLayerY, -15, kNearSpeed);
   GameObject& darkness = SpriteObject("NightmareDarkness", "Images/Level/NightmareOverlay", {0, 0, 0}, -10);
   darkness.AddComponent<NightmareDarkness>();
   GameObject& hitLine = SpriteObject("HitLine", "Images/Level/HitLine", {kHitLineX, 1.7f, 0}, 2);
@@ -161,7 +189,10 @@ void LevelScene::Build(const MachineValues& values) {
   GameObject& canvas = GameObject::Create("Canvas");
   canvas.AddComponent<Canvas>();
 
-  // Input areas first, so the counters draw on top; high on the left like its arrow key.
+  // Input areas first, so the counters draw on top; high on the left like its
+  // arrow key. Each takes 40 % of the width (on the smallest phones in
+  // landscape still over 30 mm) and stays a tenth of the height clear of the
+  // bottom edge, where phones keep their home gesture.
   for (bool high : {true, false}) {
     GameObject& area = UIObject(high ? "InputAreaHigh" : "InputAreaLow", canvas);
     area.AddComponent<InputArea>([high](InputArea& a) {
@@ -169,7 +200,8 @@ void LevelScene::Build(const MachineValues& values) {
       a.sprite = Resources::LoadSprite(high ? "Images/Level/InputAreaHigh" : "Images/Level/InputAreaLow");
       a.color = a.sprite ? Color(1, 1, 1, 0.22f) : Color(high ? 0.3f : 1.0f, 0.4f, high ? 1.0f : 0.3f, 0.15f);
       a.preserveAspect = false;
-      a.rect().Anchor(high ? Vec2(0, 0.06f) : Vec2(0.6f, 0.06f), high ? Vec2(0.4f, 0.52f) : Vec2(1, 0.52f));
+      a.rect().Anchor(high ? Vec2(0, kAreaBottom) : Vec2(1 - kAreaWidth, kAreaBottom),
+                      high ? Vec2(kAreaWidth, kAreaTop) : Vec2(1, kAreaTop));
       a.rect().sizeDelta = Vec2(0, 0);
     });
   }
@@ -261,6 +293,15 @@ void LevelScene::Build(const MachineValues& values) {
   });
   GameObject& inputObject = GameObject::Create("UserInput");
   inputObject.AddComponent<UserInput>();
+
+  // Development builds: the tuning panel, built once the machine and the hero
+  // exist. Its sliders start at the level record's speed and tolerance, so the
+  // record's values are in force after the level start whichever of the start
+  // steps (the panel's or the machine's) runs last.
+  const LevelSO* record = AppState::levelSO ? &*AppState::levelSO : nullptr;
+  size_t ticks = std::max(values.highPattern.size(), values.lowPattern.size());
+  if (record) ticks = std::max(ticks, static_cast<size_t>(values.notesPerBeat * record->beatsPerPattern));
+  BuildDevPanel(canvas, ticks > 0 ? static_cast<int>(ticks) : kDevPatternTicks, record);
 }
 
 }  // namespace hopsa

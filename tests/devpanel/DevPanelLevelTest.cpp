@@ -53,7 +53,13 @@ class DevPanelLevelTest : public ::testing::Test {
     SceneManager::SetBuildList({{"Intro", [] {}},
                                 {"Home", [] {}},
                                 {"Level Select", [] {}},
-                                {"Level", [] { LevelScene::Build(); }}});
+                                {"Level", [] {
+                                   // A start pattern of rests: the grid, which starts as the
+                                   // machine's pattern, then starts empty.
+                                   MachineValues v;
+                                   v.highPattern = v.lowPattern = std::vector<bool>(8, false);
+                                   LevelScene::Build(v);
+                                 }}});
     World::Get().SetClock(9.5);
     SceneManager::LoadSceneNow("Level");
     // The scene may carry the panel already; otherwise it goes on the scene's canvas.

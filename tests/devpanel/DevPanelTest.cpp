@@ -171,30 +171,32 @@ TEST_F(DevPanelTest, PatternGridWritesTheMachinesPatternArrays) {
   m.highPattern = std::make_shared<std::vector<bool>>(Ticks({0, 4}));
   GameObject& panel = Panel();
   backend.StepFrame();
-  // Started: the grid's own (empty) pattern replaces the machine's.
-  EXPECT_EQ(Bits(m.highPattern), Ticks({}));
-  EXPECT_EQ(Bits(m.lowPattern), Ticks({}));
-
   DEVPattern& grid = Part<DEVPattern>(panel, "Pattern");
   auto toggle = [&](const std::string& row, int tick) -> Toggle& { return Part<Toggle>(panel, row + std::to_string(tick)); };
+  // The toggles start as the machine's pattern, so the grid's first reading
+  // gives the machine back what it had (an empty row reads as all rests).
+  EXPECT_TRUE(toggle("High", 0).isOn());
+  EXPECT_TRUE(toggle("High", 4).isOn());
+  EXPECT_EQ(Bits(m.highPattern), Ticks({0, 4}));
+  EXPECT_EQ(Bits(m.lowPattern), Ticks({}));
 
   // A click on the high toggle of tick 3, through the pointer.
   Rect box = Toggle::BoxRect(toggle("High", 3).rect().ScreenRect());
   ClickAt(box.Center());
   EXPECT_TRUE(toggle("High", 3).isOn());
-  EXPECT_EQ(Bits(m.highPattern), Ticks({3}));
+  EXPECT_EQ(Bits(m.highPattern), Ticks({0, 3, 4}));
 
   toggle("Low", 0).SetIsOn(true);
   toggle("Low", 7).SetIsOn(true);
   toggle("High", 7).SetIsOn(true);
-  EXPECT_EQ(Bits(m.highPattern), Ticks({3, 7}));
+  EXPECT_EQ(Bits(m.highPattern), Ticks({0, 3, 4, 7}));
   EXPECT_EQ(Bits(m.lowPattern), Ticks({0, 7}));
   // The machine holds the grid's own arrays.
   EXPECT_EQ(m.highPattern, grid.highPattern);
   EXPECT_EQ(m.lowPattern, grid.lowPattern);
 
   toggle("High", 3).SetIsOn(false);
-  EXPECT_EQ(Bits(m.highPattern), Ticks({7}));
+  EXPECT_EQ(Bits(m.highPattern), Ticks({0, 4, 7}));
 }
 
 TEST_F(DevPanelTest, PatternRowsFollowTheirChildrenInOrder) {
@@ -219,14 +221,16 @@ TEST_F(DevPanelTest, EditorSwitchSetsPatternEditorMode) {
   Machine& m = MakeIdleMachine();
   m.patternEditorMode = true;
   GameObject& panel = Panel();
-  EXPECT_FALSE(m.patternEditorMode);  // the switch's state applies when it is created
-
+  // The switch starts in the machine's mode; its state applies when it is created.
   Toggle& sw = Part<Toggle>(panel, "EditorMode");
+  EXPECT_TRUE(sw.isOn());
+  EXPECT_TRUE(m.patternEditorMode);
+
   backend.StepFrame();
   ClickAt(Toggle::BoxRect(sw.rect().ScreenRect()).Center());
-  EXPECT_TRUE(m.patternEditorMode);
-  sw.SetIsOn(false);
   EXPECT_FALSE(m.patternEditorMode);
+  sw.SetIsOn(true);
+  EXPECT_TRUE(m.patternEditorMode);
 }
 
 TEST_F(DevPanelTest, ControlsBuiltBeforeTheMachineTuneItOnceItExists) {

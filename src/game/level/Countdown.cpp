@@ -37,7 +37,11 @@ void Countdown::Tick(int value, bool last) {
   SetVisible();
   Machine* m = Machine::Instance.get();
   Tween& fade = Tweens::Fade(*t, 0, m ? m->TimePerMachineTick() : 0.25f);
-  if (last) fade.OnComplete([this] { Deactivate(); });
+  // The text sits on a child object, so its fade is not tied to this component.
+  if (last)
+    fade.OnComplete([self = Ref<Countdown>(this)] {
+      if (self) self->Deactivate();
+    });
 }
 
 }  // namespace hopsa

@@ -24,7 +24,11 @@ void Fader::SetTransparentAndFadeIn(float delay) {
 
 void Fader::FadeOut() {
   if (SpriteRenderer* s = spriteRenderer.get())
-    Tweens::Fade(*s, 0, 1).OnComplete([this] { Deactivate(); });
+    // The fade may outlive this component (the sprite can sit on another
+    // object): the callback checks that the fader is still there.
+    Tweens::Fade(*s, 0, 1).OnComplete([self = Ref<Fader>(this)] {
+      if (self) self->Deactivate();
+    });
   else
     Deactivate();
 }

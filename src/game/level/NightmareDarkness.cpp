@@ -1,11 +1,18 @@
 #include "game/level/NightmareDarkness.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Tween.h"
 
 namespace hopsa {
 
 void NightmareDarkness::Awake() {
+  // The first overlay wins; a second one in the same scene takes itself away.
+  if (Instance && Instance.get() != this && !Instance->gameObject().IsDestroyed()) {
+    Log::Warning("NightmareDarkness: a second overlay in the scene (" + gameObject().name + ") removes itself");
+    hopsa::Destroy(&gameObject());
+    return;
+  }
   Instance = this;
   if (!spriteRenderer) spriteRenderer = gameObject().GetComponent<SpriteRenderer>();
 }

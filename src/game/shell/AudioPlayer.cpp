@@ -1,6 +1,7 @@
 #include "game/shell/AudioPlayer.h"
 
 #include "engine/GameObject.h"
+#include "engine/Trace.h"
 #include "game/shell/SoundLibrarySO.h"
 
 namespace hopsa {
@@ -56,78 +57,86 @@ void AudioPlayer::StopMusic() {
   if (AudioSource* s = musicAudioSource.get()) s->Stop();
 }
 
+// The engine's own trace names a clip by its file name only, and the shared
+// library and every hero record have a "High"; this line says which operation
+// asked and the clip's full resource path.
+void AudioPlayer::TracePlay(std::string_view operation, const AudioClip* clip) {
+  if (Trace::Enabled()) Trace::Event("play").Str("op", operation).Str("clip", clip ? clip->path : "").Emit();
+}
+
+void AudioPlayer::OneShot(Ref<AudioSource>& source, const AudioClip* clip, float volume, std::string_view operation) {
+  TracePlay(operation, clip);
+  if (AudioSource* s = source.get()) s->PlayOneShot(clip, volume);
+}
+
 void AudioPlayer::PlayFx(SoundType type) {
-  if (AudioSource* s = fxAudioSource.get(); s && library) s->PlayOneShot(library->GetFx(type), 1);
+  if (library) OneShot(fxAudioSource, library->GetFx(type), 1, "PlayFx");
 }
 
 float AudioPlayer::PlayHelp() {
   const AudioClip* clip = library ? library->GetHelp() : nullptr;
-  if (AudioSource* s = speechAudioSource.get()) {
-    s->clip = clip;
-    s->Play();
-  }
+  Speech(clip, "PlayHelp");
   return clip ? clip->length : 0.0f;
 }
 
-void AudioPlayer::PlaySpeech(const AudioClip* clip) {
+void AudioPlayer::Speech(const AudioClip* clip, std::string_view operation) {
+  TracePlay(operation, clip);
   if (AudioSource* s = speechAudioSource.get()) {
     s->clip = clip;
     s->Play();  // cuts off any speech in progress
   }
 }
 
+void AudioPlayer::PlaySpeech(const AudioClip* clip) { Speech(clip, "PlaySpeech"); }
+
 void AudioPlayer::PlayPresentation(HeroName heroName) {
-  if (library) PlaySpeech(library->GetPresentation(heroName));
+  if (library) Speech(library->GetPresentation(heroName), "PlayPresentation");
 }
 
 void AudioPlayer::PlaySpeechType(SoundType type) {
-  if (library) PlaySpeech(library->GetCharacterSound(type));
+  if (library) Speech(library->GetCharacterSound(type), "PlaySpeechType");
 }
 
-void AudioPlayer::PlaySound(const AudioClip* sound) {
-  if (AudioSource* s = beatAudioSource.get()) s->PlayOneShot(sound, 1);
-}
+void AudioPlayer::PlaySound(const AudioClip* sound) { OneShot(beatAudioSource, sound, 1, "PlaySound"); }
 
 void AudioPlayer::PlaySoundType(SoundType type) {
-  if (library) PlaySound(library->GetCharacterSound(type));
+  if (library) OneShot(beatAudioSource, library->GetCharacterSound(type), 1, "PlaySoundType");
 }
 
 void AudioPlayer::PlayEffect() {
-  if (AudioSource* s = beatAudioSource.get(); s && library)
-    s->PlayOneShot(library->GetCharacterSound(SoundType::Effect), 0.5f);
+  if (library) OneShot(beatAudioSource, library->GetCharacterSound(SoundType::Effect), 0.5f, "PlayEffect");
 }
 
 void AudioPlayer::PlayAutomatSound(SoundType type) {
   if (!library) return;
   if (type == SoundType::Low)
-    PlaySound(library->lowClip);
+    OneShot(beatAudioSource, library->lowClip, 1, "PlayAutomatSound");
   else if (type == SoundType::High)
-    PlaySound(library->highClip);
+    OneShot(beatAudioSource, library->highClip, 1, "PlayAutomatSound");
 }
 
 void AudioPlayer::PlayInputSound(SoundType type) {
   if (!library || (type != SoundType::Low && type != SoundType::High)) return;
-  PlaySound(library->GetCharacterSound(type));
+  OneShot(beatAudioSource, library->GetCharacterSound(type), 1, "PlayInputSound");
 }
 
 void AudioPlayer::PlayMetronome(bool first) {
-  if (AudioSource* s = beatAudioSource.get(); s && library)
-    s->PlayOneShot(first ? library->metronomeFirst : library->metronomeDefault, metronomeVolume);
+  if (library)
+    OneShot(beatAudioSource, first ? library->metronomeFirst : library->metronomeDefault, metronomeVolume,
+            "PlayMetronome");
 }
 
 void AudioPlayer::LevelCompleted(bool unlockingLevel) {
-  if (!unlockingLevel) {
-    PlaySoundType(SoundType::LevelCompleted);
-    return;
-  }
   if (!library) return;
-  // The unlock speech starts half a second after the very clip that was played.
+  // The hero's completion line; for an unlock also the speech, which begins
+  // half a second after the very clip that was played has ended.
   const AudioClip* sound = library->GetCharacterSound(SoundType::LevelCompleted);
-  PlaySound(sound);
+  OneShot(beatAudioSource, sound, 1, "LevelCompleted");
+  if (!unlockingLevel) return;
   // The unlock speech waits for its own moment: a speech started in between
   // (which restarts the speech source) is cut by it when the delay ends.
   const AudioClip* unlocked = library->GetLevelUnlocked();
-  Invoke((sound ? sound->length : 0.0f) + 0.5f, [this, unlocked] { PlaySpeech(unlocked); });
+  Invoke((sound ? sound->length : 0.0f) + 0.5f, [this, unlocked] { Speech(unlocked, "LevelCompleted"); });
 }
 
 }  // namespace hopsa

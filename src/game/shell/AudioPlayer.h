@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/Audio.h"
 #include "engine/Component.h"
@@ -54,6 +55,11 @@ class AudioPlayer : public Component {
   static SoundType SoundTypeOf(UserInputType inputType);
 
   void Awake() override;
+
+ private:
+  void OneShot(Ref<AudioSource>& source, const AudioClip* clip, float volume, std::string_view operation);
+  void Speech(const AudioClip* clip, std::string_view operation);
+  static void TracePlay(std::string_view operation, const AudioClip* clip);
 };
 
 template <>

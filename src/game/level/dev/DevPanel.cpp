@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIElement.h"
+#include "game/level/LevelSO.h"
 #include "game/level/Machine.h"
 #include "game/level/dev/DEVHeroDropdown.h"
 #include "game/level/dev/DEVPattern.h"
@@ -52,33 +53,45 @@ GameObject& Label(GameObject& parent, const std::string& name, float x, float y,
   return o;
 }
 
+// The range widens to take a start value outside it (a record's own value).
 void SliderRange(Slider& s, float lo, float hi, float step, float start) {
-  s.minValue = lo;
-  s.maxValue = hi;
+  s.minValue = std::min(lo, start);
+  s.maxValue = std::max(hi, start);
   s.keyStep = step;
   s.outlineThickness = 2;
   s.SetValueWithoutNotify(start);
 }
 
 // A row parent whose children are exactly the tick toggles, in tick order
-// (every child counts as a tick); its caption is a sibling.
-GameObject& ToggleRow(GameObject& grid, const std::string& name, float y, float step, int ticks) {
+// (every child counts as a tick); its caption is a sibling. The toggles start
+// as the machine's current pattern, so the grid's first reading gives the
+// machine back the pattern it has.
+GameObject& ToggleRow(GameObject& grid, const std::string& name, float y, float step, int ticks,
+                      const BoolArray& current) {
   Label(grid, name + "Label", 0, y, kRowLabelWidth, name);
   GameObject& row = Place(grid, name, kRowLabelWidth, y, static_cast<float>(ticks) * step, step);
   for (int i = 0; i < ticks; ++i) {
     GameObject& cell = Place(row, name + std::to_string(i), static_cast<float>(i) * step, 0, step - 4, step - 4);
-    cell.AddComponent<Toggle>([](Toggle& t) { t.outlineThickness = 2; });
+    const bool on = current && static_cast<size_t>(i) < current->size() && (*current)[static_cast<size_t>(i)];
+    cell.AddComponent<Toggle>([on](Toggle& t) {
+      t.outlineThickness = 2;
+      t.SetIsOnWithoutNotify(on);
+    });
   }
   return row;
 }
 
 }  // namespace
 
-GameObject* BuildDevPanel(GameObject& canvas, int patternTicks) {
+GameObject* BuildDevPanel(GameObject& canvas, int patternTicks, const LevelSO* level) {
   if (!Application::isDevelopmentBuild()) return nullptr;
   if (patternTicks < 1) patternTicks = kDevPatternTicks;
+  // A record's timeScale is checked to be greater than 0 when it is read.
+  const float speedStart = level && level->timeScale > 0 ? 1 / level->timeScale : 1.0f;
+  const float toleranceStart = level ? level->toleranceScale : 1.0f;
 
-  GameObject* machineObject = Machine::Instance ? &Machine::Instance->gameObject() : nullptr;
+  Machine* machine = Machine::Instance.get();
+  GameObject* machineObject = machine ? &machine->gameObject() : nullptr;
   // Long patterns get smaller toggles rather than a wider panel.
   const float step = std::min(kMaxToggleStep, (kContentWidth - kRowLabelWidth) / static_cast<float>(patternTicks));
   const float gridTop = 170;
@@ -105,7 +118,9 @@ GameObject* BuildDevPanel(GameObject& canvas, int patternTicks) {
   hero.AddComponent<DEVHeroDropdown>();
 
   GameObject& editor = Place(panel, "EditorMode", kPadding, 46, kContentWidth, 22);
-  editor.AddComponent<Toggle>([](Toggle& t) {
+  // The switch starts in the machine's mode: its first reading changes nothing.
+  editor.AddComponent<Toggle>([machine](Toggle& t) {
+    t.SetIsOnWithoutNotify(machine && machine->patternEditorMode);
     t.label = "Pattern editor";
     t.fontSize = kFontSize;
     t.outlineThickness = 2;
@@ -114,7 +129,7 @@ GameObject* BuildDevPanel(GameObject& canvas, int patternTicks) {
 
   GameObject& speedLabel = Label(panel, "SpeedLabel", kPadding, 74, kContentWidth, "Speed Scale: ");
   GameObject& speed = Place(panel, "SpeedSlider", kPadding, 98, kContentWidth, 18);
-  speed.AddComponent<Slider>([](Slider& s) { SliderRange(s, 0.25f, 2, 0.25f, 1); });
+  speed.AddComponent<Slider>([&](Slider& s) { SliderRange(s, 0.25f, 2, 0.25f, speedStart); });
   speed.AddComponent<DEVSpeedSlider>([&](DEVSpeedSlider& s) {
     s.machineGO = machineObject;
     s.textGO = &speedLabel;
@@ -122,12 +137,12 @@ GameObject* BuildDevPanel(GameObject& canvas, int patternTicks) {
 
   GameObject& toleranceLabel = Label(panel, "ToleranceLabel", kPadding, 122, kContentWidth, "Tolerance: ");
   GameObject& tolerance = Place(panel, "ToleranceSlider", kPadding, 146, kContentWidth, 18);
-  tolerance.AddComponent<Slider>([](Slider& s) { SliderRange(s, 0.25f, 2, 0.25f, 1); });
+  tolerance.AddComponent<Slider>([&](Slider& s) { SliderRange(s, 0.25f, 2, 0.25f, toleranceStart); });
   tolerance.AddComponent<DEVToleranceSlider>([&](DEVToleranceSlider& t) { t.textGO = &toleranceLabel; });
 
   GameObject& grid = Place(panel, "Pattern", kPadding, gridTop, kContentWidth, 2 * step);
-  GameObject& high = ToggleRow(grid, "High", 0, step, patternTicks);
-  GameObject& low = ToggleRow(grid, "Low", step, step, patternTicks);
+  GameObject& high = ToggleRow(grid, "High", 0, step, patternTicks, machine ? machine->highPattern : nullptr);
+  GameObject& low = ToggleRow(grid, "Low", step, step, patternTicks, machine ? machine->lowPattern : nullptr);
   grid.AddComponent<DEVPattern>([&](DEVPattern& p) {
     p.high = &high;
     p.low = &low;

@@ -3,6 +3,7 @@
 namespace hopsa {
 
 class GameObject;
+struct LevelSO;
 
 // Ticks in the hand-made pattern grid: one tact of the usual 2 x 4 ticks.
 inline constexpr int kDevPatternTicks = 8;
@@ -13,6 +14,16 @@ inline constexpr int kDevPatternTicks = 8;
 // toggles (any number of ticks fits the panel's width). It tunes the level's
 // machine and hero, so build it after them. In other builds nothing is built
 // and the answer is null.
-GameObject* BuildDevPanel(GameObject& canvas, int patternTicks = kDevPatternTicks);
+//
+// The switch and the toggles start as the machine's mode and pattern, so the
+// panel's first readings hand the machine what it has; give at least the
+// machine's pattern length as `patternTicks`.
+//
+// With a level record the speed slider starts at 1 / its timeScale and the
+// tolerance slider at its toleranceScale: the sliders then apply the record's
+// own values when they start, so the record is in force after the level start
+// whether the machine's start step or the sliders' runs last. Without one both
+// start at 1.
+GameObject* BuildDevPanel(GameObject& canvas, int patternTicks = kDevPatternTicks, const LevelSO* level = nullptr);
 
 }  // namespace hopsa
