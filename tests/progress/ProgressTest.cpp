@@ -250,6 +250,9 @@ TEST_F(ProgressTest, MalformedStoredProgressIsRefusedWithItsMessage) {
       {R"({"HighScore":{"keys":[0],"values":[true]}})", "", false},
       {R"({"TotalHighScore":"many"})", "", false},
       {R"({"TotalHighScore":5000000000})", "", false},
+      // Unsigned values above the range must not wrap round into negative scores.
+      {R"({"TotalHighScore":18446744073709551615})", "field TotalHighScore must be a 32-bit whole number", false},
+      {R"({"HighScore":{"keys":[0],"values":[18446744073709551615]}})", "", false},
       {R"([1,2])", "", false},
       {R"({"TotalHighScore":)", "", false},
   };

@@ -14,8 +14,11 @@ std::string LevelSO::Validate() const {
   if (!EnumDefined<LevelDifficulty>(static_cast<int64_t>(difficulty)))
     return "field difficulty must be one of " + EnumNameList<LevelDifficulty>();
   if (patternLimit < 1) return "field patternLimit must be at least 1 (got " + std::to_string(patternLimit) + ")";
-  if (beatsPerPattern < 1)
-    return "field beatsPerPattern must be at least 1 (got " + std::to_string(beatsPerPattern) + ")";
+  // A pattern is shown and judged tick by tick; a huge one would overflow the
+  // tick count or allocate without bound.
+  if (beatsPerPattern < 1 || beatsPerPattern > kMaxBeatsPerPattern)
+    return "field beatsPerPattern must be from 1 to " + std::to_string(kMaxBeatsPerPattern) + " (got " +
+           std::to_string(beatsPerPattern) + ")";
   if (!(timeScale > 0) || !std::isfinite(timeScale))
     return "field timeScale must be greater than 0 (got " + Trace::FormatFloat(timeScale) + ")";
   // A window wider than two ticks would keep a note current across the next tick;

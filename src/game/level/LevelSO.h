@@ -10,6 +10,7 @@ namespace hopsa {
 // One level's tuning: a hero at a difficulty, how many patterns it takes, how
 // slow it plays and how wide its input windows are.
 struct LevelSO {
+  static constexpr int32_t kMaxBeatsPerPattern = 64;
   HeroName heroName = HeroName::Tumbo;
   LevelDifficulty difficulty = LevelDifficulty::Easy;
   int32_t patternLimit = 1;       // distinct patterns to get through (Freestyle: one density cycle)

@@ -26,7 +26,7 @@ SaveState SaveState::FromJson(const std::string& json) {
   SaveState s;
   if (j.contains("TotalHighScore")) {
     const Json& v = j["TotalHighScore"];
-    if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+    if (!IsInt32(v))
       throw std::runtime_error("field TotalHighScore must be a 32-bit whole number");
     s.TotalHighScore = static_cast<int32_t>(v.get<int64_t>());
   }

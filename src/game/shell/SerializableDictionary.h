@@ -20,6 +20,13 @@ namespace hopsa {
 //
 // Keys are game enumerations (written as their numbers); values are 32-bit
 // integers, booleans, or maps of this kind.
+// A JSON number that fits a 32-bit signed integer (an unsigned value above
+// the range must not wrap round into a negative one).
+inline bool IsInt32(const nlohmann::ordered_json& v) {
+  if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+  return v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+}
+
 template <class TKey, class TValue>
 class SerializableDictionary {
  public:
@@ -117,7 +124,7 @@ class SerializableDictionary {
 
  private:
   static TKey KeyFromJson(const Json& v, const std::string& where) {
-    if (!v.is_number_integer() || !EnumDefined<TKey>(v.get<int64_t>()))
+    if (!IsInt32(v) || !EnumDefined<TKey>(v.get<int64_t>()))
       throw std::runtime_error("field " + where + " must be one of " + EnumNameList<TKey>() + " as a number (0 to " +
                                std::to_string(EnumNames<TKey>::names.size() - 1) + ")");
     return static_cast<TKey>(v.get<int64_t>());
@@ -131,8 +138,7 @@ class SerializableDictionary {
       if (!v.is_boolean()) throw std::runtime_error("field " + where + " must be true or false");
       return v.get<bool>();
     } else if constexpr (std::is_integral_v<TValue>) {
-      if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
-        throw std::runtime_error("field " + where + " must be a 32-bit whole number");
+      if (!IsInt32(v)) throw std::runtime_error("field " + where + " must be a 32-bit whole number");
       return static_cast<TValue>(v.get<int64_t>());
     } else {
       TValue inner;

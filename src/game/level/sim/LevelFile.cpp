@@ -19,14 +19,20 @@ bool ReadMachine(const nlohmann::json& j, int patternLength, MachineValues& m, s
   if (!OnlyKeys(j, {"bpm", "notesPerBeat", "loopRepetitionLimit", "highPattern", "lowPattern", "patternEditorMode"},
                 error))
     return false;
-  const std::pair<const char*, int*> ints[] = {
-      {"bpm", &m.bpm}, {"notesPerBeat", &m.notesPerBeat}, {"loopRepetitionLimit", &m.loopRepetitionLimit}};
-  for (auto [key, target] : ints) {
+  // Upper bounds keep the tick count of a pattern small and the arithmetic in range.
+  struct IntField {
+    const char* key;
+    int* target;
+    int max;
+  };
+  const IntField ints[] = {{"bpm", &m.bpm, 600}, {"notesPerBeat", &m.notesPerBeat, 16},
+                           {"loopRepetitionLimit", &m.loopRepetitionLimit, 1000}};
+  for (auto [key, target, max] : ints) {
     if (!j.contains(key)) continue;
     int32_t v = 0;
     if (!ReadInt(j, key, v, error)) return false;
-    if (v < 1) {
-      error = std::string("field ") + key + " must be at least 1 (got " + std::to_string(v) + ")";
+    if (v < 1 || v > max) {
+      error = std::string("field ") + key + " must be from 1 to " + std::to_string(max) + " (got " + std::to_string(v) + ")";
       return false;
     }
     *target = v;

@@ -46,7 +46,7 @@ class EventChannel : public Component {
 
   // Removes every registration equal to `listener` (duplicates included).
   static void RemoveEventListener(Type type, const Listener& listener) {
-    EventChannel* self = instance.get();
+    EventChannel* self = Instance();
     if (!self) return;
     auto it = self->dictionary_.find(type);
     if (it == self->dictionary_.end()) return;
