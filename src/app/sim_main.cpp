@@ -78,18 +78,9 @@ std::string ReadFile(const std::string& path) {
 }
 
 LevelSO LevelByName(const std::string& text) {
-  auto colon = text.find(':');
-  if (colon == std::string::npos) Fail("--level needs HERO:DIFFICULTY, for example Tumbo:Easy (got \"" + text + "\")");
-  auto hero = ParseEnum<HeroName>(text.substr(0, colon));
-  auto difficulty = ParseEnum<LevelDifficulty>(text.substr(colon + 1));
-  if (!hero) Fail("--level: unknown hero \"" + text.substr(0, colon) + "\" (one of " + EnumNameList<HeroName>() + ")");
-  if (!difficulty)
-    Fail("--level: unknown difficulty \"" + text.substr(colon + 1) + "\" (one of " + EnumNameList<LevelDifficulty>() + ")");
   std::string error;
-  auto library = LevelLibrarySO::Load(LevelLibrarySO::kDefaultPath, error);
-  if (!library) Fail(error);
-  auto record = library->GetLevelSO(*hero, *difficulty);
-  if (!record) Fail("--level: the level table has no record for " + text);
+  auto record = LevelLibrarySO::ByName(text, error);
+  if (!record) Fail(error);
   return *record;
 }
 

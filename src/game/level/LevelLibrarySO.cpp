@@ -98,4 +98,28 @@ std::optional<LevelLibrarySO> LevelLibrarySO::Load(const std::string& resourcePa
   return FromJson(j, resourcePath, error);
 }
 
+std::optional<LevelSO> LevelLibrarySO::ByName(const std::string& text, std::string& error) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) {
+    error = "--level needs HERO:DIFFICULTY, for example Tumbo:Easy (got \"" + text + "\")";
+    return std::nullopt;
+  }
+  const std::string heroText = text.substr(0, colon), difficultyText = text.substr(colon + 1);
+  auto hero = ParseEnum<HeroName>(heroText);
+  if (!hero) {
+    error = "--level: unknown hero \"" + heroText + "\" (one of " + EnumNameList<HeroName>() + ")";
+    return std::nullopt;
+  }
+  auto difficulty = ParseEnum<LevelDifficulty>(difficultyText);
+  if (!difficulty) {
+    error = "--level: unknown difficulty \"" + difficultyText + "\" (one of " + EnumNameList<LevelDifficulty>() + ")";
+    return std::nullopt;
+  }
+  auto library = Load(kDefaultPath, error);
+  if (!library) return std::nullopt;
+  auto record = library->GetLevelSO(*hero, *difficulty);
+  if (!record) error = "--level: the level table has no record for " + text;
+  return record;
+}
+
 }  // namespace hopsa

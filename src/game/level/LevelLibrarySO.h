@@ -32,6 +32,11 @@ struct LevelLibrarySO {
   static std::optional<LevelLibrarySO> Load(const std::string& resourcePath, std::string& error);
   static constexpr const char* kDefaultPath = "Levels/LevelLibrary.json";
 
+  // The record named "Hero:Difficulty" (e.g. "Tumbo:Easy") in the authored
+  // table, for the executables' --level flag. On failure `error` says why,
+  // starting with "--level".
+  static std::optional<LevelSO> ByName(const std::string& text, std::string& error);
+
  private:
   using Field = std::optional<LevelSO> LevelLibrarySO::*;
   static const std::array<std::array<Field, 5>, 5>& Table();

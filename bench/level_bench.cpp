@@ -1,0 +1,138 @@
+// The whole level scene's frame as a player sees it: the machine, judging, the
+// scrolling notes and background, the hero, the counters and their fades,
+// drawn into the 1280x720 offscreen picture (software rendering, as on a
+// machine without a GPU), with a perfect player; and its heap allocations per
+// frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIElement.h"
+#include "game/level/Level.h"
+#include "game/level/Lives.h"
+#include "game/level/Machine.h"
+#include "game/level/UserInput.h"
+#include "game/shell/AppState.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/OffscreenRenderer.h"
+#include "scenes/LevelScene.h"
+
+namespace hopsa {
+namespace {
+
+// Hands each required note of a player tact to the input step through the
+// pointer path in the frame of its play time: no scripted input, so the
+// player itself allocates nothing.
+class PerfectPointer : public Component {
+ public:
+  void Update() override {
+    Machine* m = Machine::Instance.get();
+    UserInput* input = UserInput::Instance.get();
+    if (!m || !input || Level::Instance->phase != LevelPhase::Groove) return;
+    const int length = m->PatternLength();
+    for (size_t i = 0; i < m->noteList.size(); ++i) {
+      const NoteConfig& n = *m->noteList[i];
+      const int tact = m->tactCounter - 2 + static_cast<int>(i) / length;
+      if (tact % 2 == 0 || n.InputType == UserInputType::None || n.PlayTime <= last_ || n.PlayTime > Time::time) continue;
+      last_ = n.PlayTime;
+      if (n.InputType == UserInputType::High)
+        input->HighPointerDown();
+      else
+        input->LowPointerDown();
+    }
+  }
+
+ private:
+  double last_ = -1;
+};
+
+// A level that never ends, so every measured frame is a playing frame.
+LevelSO EndlessLevel(LevelDifficulty difficulty) {
+  LevelSO l;
+  l.heroName = HeroName::Vesna;
+  l.difficulty = difficulty;
+  l.patternLimit = 1 << 30;
+  l.timeScale = 1;
+  l.beatsPerPattern = 4;
+  l.toleranceScale = 1;
+  return l;
+}
+
+void BM_LevelSceneFrame(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
+  const auto difficulty = state.range(1) != 0 ? LevelDifficulty::Nightmare : LevelDifficulty::Hard;
+  World::Reset();
+  Services::ResetToDefaults();
+  Log::SetConsole(false);
+  Random::InitState(1);
+  HeadlessBackend backend;
+  if (draw) {
+    backend.SetRenderer(std::make_unique<OffscreenRenderer>(1280, 720));
+    Canvas::SetScreenSize({1280, 720});
+  }
+  backend.Attach();
+  backend.SetFps(60);
+  AppState::levelSO = EndlessLevel(difficulty);
+  LevelScene::Build();
+  GameObject::Create("Player").AddComponent<PerfectPointer>();
+  // Past the count-in and the first patterns: pictures and texts are cached,
+  // the overlay has faded in, notes fill both lanes.
+  backend.StepFrames(12 * 60);
+  if (const char* area = std::getenv("LVL_AREA")) {
+    for (auto& o : World::Get().objects())
+      if (o->name == "InputAreaHigh" || o->name == "InputAreaLow") {
+        Image* img = o->GetComponent<Image>();
+        if (std::string(area) == "fill") { img->sprite = nullptr; img->color = Color(0.3f, 0.4f, 1, 0.15f); }
+        if (std::string(area) == "opaque") { img->color = Color(1, 1, 1, 1); }
+        if (std::string(area) == "none") { img->color = Color(1, 1, 1, 0); }
+      }
+  }
+  if (const char* off = std::getenv("LVL_OFF")) {
+    std::string names = off;
+    size_t a = 0;
+    while (a <= names.size()) {
+      size_t b = names.find(',', a);
+      if (b == std::string::npos) b = names.size();
+      std::string n = names.substr(a, b - a);
+      for (auto& o : World::Get().objects()) if (o->name == n) o->SetActive(false);
+      a = b + 1;
+    }
+  }
+
+  uint64_t allocations = 0;
+  int64_t frames = 0, framesWithAllocations = 0;
+  for (auto _ : state) {
+    const uint64_t before = bench::AllocationCount();
+    backend.StepFrame();
+    const uint64_t n = bench::AllocationCount() - before;
+    allocations += n;
+    framesWithAllocations += n > 0 ? 1 : 0;
+    ++frames;
+  }
+  if (Lives::Instance->counter != 3) state.SkipWithError("the perfect player lost a life");
+  const double f = frames ? static_cast<double>(frames) : 1.0;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / f;
+  state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations) / f;
+  state.SetLabel(std::string(draw ? "drawn 1280x720 (software)" : "logic only") + ", " + EnumName(difficulty));
+  World::Reset();
+  backend.Detach();
+  AppState::levelSO.reset();
+}
+BENCHMARK(BM_LevelSceneFrame)
+    ->ArgNames({"draw", "nightmare"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hopsa
