@@ -5,7 +5,6 @@
 // frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,7 +15,6 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIElement.h"
 #include "game/level/Level.h"
 #include "game/level/Lives.h"
 #include "game/level/Machine.h"
@@ -87,26 +85,6 @@ void BM_LevelSceneFrame(benchmark::State& state) {
   // Past the count-in and the first patterns: pictures and texts are cached,
   // the overlay has faded in, notes fill both lanes.
   backend.StepFrames(12 * 60);
-  if (const char* area = std::getenv("LVL_AREA")) {
-    for (auto& o : World::Get().objects())
-      if (o->name == "InputAreaHigh" || o->name == "InputAreaLow") {
-        Image* img = o->GetComponent<Image>();
-        if (std::string(area) == "fill") { img->sprite = nullptr; img->color = Color(0.3f, 0.4f, 1, 0.15f); }
-        if (std::string(area) == "opaque") { img->color = Color(1, 1, 1, 1); }
-        if (std::string(area) == "none") { img->color = Color(1, 1, 1, 0); }
-      }
-  }
-  if (const char* off = std::getenv("LVL_OFF")) {
-    std::string names = off;
-    size_t a = 0;
-    while (a <= names.size()) {
-      size_t b = names.find(',', a);
-      if (b == std::string::npos) b = names.size();
-      std::string n = names.substr(a, b - a);
-      for (auto& o : World::Get().objects()) if (o->name == n) o->SetActive(false);
-      a = b + 1;
-    }
-  }
 
   uint64_t allocations = 0;
   int64_t frames = 0, framesWithAllocations = 0;
@@ -132,6 +110,7 @@ BENCHMARK(BM_LevelSceneFrame)
     ->Args({1, 1})
     ->Args({1, 0})
     ->Args({0, 1})
+    ->Iterations(600)  // ten seconds of play: every measurement sees the same tacts
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -192,14 +192,17 @@ void LevelScene::Build(const MachineValues& values) {
   // Input areas first, so the counters draw on top; high on the left like its
   // arrow key. Each takes 40 % of the width (on the smallest phones in
   // landscape still over 30 mm) and stays a tenth of the height clear of the
-  // bottom edge, where phones keep their home gesture.
+  // bottom edge, where phones keep their home gesture. An area shows as a
+  // coloured frame around the tutorial hint inside it: a stretched
+  // translucent picture that size would cost a software renderer more than
+  // the rest of the frame.
   for (bool high : {true, false}) {
     GameObject& area = UIObject(high ? "InputAreaHigh" : "InputAreaLow", canvas);
     area.AddComponent<InputArea>([high](InputArea& a) {
       a.type = high ? UserInputType::High : UserInputType::Low;
-      a.sprite = Resources::LoadSprite(high ? "Images/Level/InputAreaHigh" : "Images/Level/InputAreaLow");
-      a.color = a.sprite ? Color(1, 1, 1, 0.22f) : Color(high ? 0.3f : 1.0f, 0.4f, high ? 1.0f : 0.3f, 0.15f);
-      a.preserveAspect = false;
+      a.color = Color(1, 1, 1, 0);
+      a.outlineColor = high ? Color(0.35f, 0.55f, 1.0f, 0.85f) : Color(1.0f, 0.45f, 0.35f, 0.85f);
+      a.outlineThickness = 6;
       a.rect().Anchor(high ? Vec2(0, kAreaBottom) : Vec2(1 - kAreaWidth, kAreaBottom),
                       high ? Vec2(kAreaWidth, kAreaTop) : Vec2(1, kAreaTop));
       a.rect().sizeDelta = Vec2(0, 0);
