@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,41 @@ TEST_F(Simulator, APerfectPlayerCompletesEveryLevelThatCanBeCompleted) {
         EXPECT_EQ(Of(r, "completed").size(), 1u) << level << " seed " << seed;
         EXPECT_TRUE(Of(r, "lives").empty()) << level << " seed " << seed;
       }
+}
+
+TEST_F(Simulator, TheTraceShowsWhichClipEachSoundCameFrom) {
+  SimRun r = Run({"--level", "Vesna:Easy", "--autoplay", "--seed", "3", "--until", "30"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto plays = Of(r, "play");
+  ASSERT_FALSE(plays.empty());
+  // The count-in starts with the accented click, on the beat source.
+  auto firstClick = std::find_if(plays.begin(), plays.end(), [](const json& p) { return p["op"] == "PlayMetronome"; });
+  ASSERT_NE(firstClick, plays.end());
+  EXPECT_EQ((*firstClick)["clip"], "Sounds/MetronomeFirst");
+  auto sounds = Of(r, "sound");
+  auto firstBeat = std::find_if(sounds.begin(), sounds.end(), [](const json& s) { return s["source"] == "beat"; });
+  ASSERT_NE(firstBeat, sounds.end());
+  EXPECT_EQ((*firstBeat)["clip"], "MetronomeFirst");
+  // Machine notes from the shared clips, the player's from Vesna's record;
+  // one of each per machine note and per input.
+  int machine = 0, player = 0, accented = 0;
+  for (const json& p : plays) {
+    const std::string clip = p["clip"];
+    if (p["op"] == "PlayAutomatSound") {
+      ++machine;
+      EXPECT_TRUE(clip == "Sounds/High" || clip == "Sounds/Low") << clip;
+    } else if (p["op"] == "PlayInputSound") {
+      ++player;
+      EXPECT_TRUE(clip == "Sounds/Characters/Vesna/High" || clip == "Sounds/Characters/Vesna/Low") << clip;
+    } else if (p["op"] == "PlayMetronome") {
+      EXPECT_TRUE(clip == "Sounds/MetronomeFirst" || clip == "Sounds/Metronome") << clip;
+      accented += clip == "Sounds/MetronomeFirst";
+    }
+  }
+  EXPECT_EQ(machine, static_cast<int>(Of(r, "automat").size()));
+  EXPECT_EQ(player, static_cast<int>(Of(r, "input").size()));
+  EXPECT_GT(player, 0);
+  EXPECT_GT(accented, 1);  // the count-in's first click and the first tick of every tact
 }
 
 TEST_F(Simulator, MissingEveryNoteEndsInGameOverAfterThreeLives) {
