@@ -39,8 +39,10 @@ namespace {
 
 // Layout in world units (the camera shows 7.2 units in height).
 constexpr float kHitLineX = -4.6f;
-constexpr float kMachineLaneY = 2.4f;
-constexpr float kPlayerLaneY = 1.0f;
+// The lanes leave the top 1 unit (100 px) to the counters and the judgement
+// panel, and end above the input areas.
+constexpr float kMachineLaneY = 2.1f;
+constexpr float kPlayerLaneY = 0.85f;
 constexpr float kHeroRestY = -2.0f;  // a hop rises to -1.5, a dip sinks to -2.5
 // The hero's feet stand 0.92 below its origin; the near layer's ground lies 2
 // units below its centre.
@@ -143,7 +145,7 @@ void LevelScene::Build(const MachineValues& values) {
   BackgroundStrip("BackgroundNear", "Images/Level/BackgroundNear", kGroundLayerY, -15, kNearSpeed);
   GameObject& darkness = SpriteObject("NightmareDarkness", "Images/Level/NightmareOverlay", {0, 0, 0}, -10);
   darkness.AddComponent<NightmareDarkness>();
-  GameObject& hitLine = SpriteObject("HitLine", "Images/Level/HitLine", {kHitLineX, 1.7f, 0}, 2);
+  GameObject& hitLine = SpriteObject("HitLine", "Images/Level/HitLine", {kHitLineX, (kMachineLaneY + kPlayerLaneY) / 2, 0}, 2);
   hitLine.transform.localScale = Vec3(1, 0.62f, 1);
   GameObject& machineLane = GameObject::Create("MachineLane");
   machineLane.transform.localPosition = Vec3(kHitLineX, kMachineLaneY, 0);
@@ -229,15 +231,15 @@ void LevelScene::Build(const MachineValues& values) {
   livesObject.AddComponent<Lives>([&](Lives& l) { l.lives = icons; });
 
   GameObject& scoreText = UIObject("ScoreText", canvas);
-  Text& score = Label(scoreText, 56, Color::Black(), "0");
+  Text& score = Label(scoreText, 48, Color::Black(), "0");
   score.rect().Anchor({1, 1}, {1, 1});
-  score.rect().anchoredPosition = Vec2(-120, -50);
-  score.rect().sizeDelta = Vec2(220, 70);
+  score.rect().anchoredPosition = Vec2(-120, -36);
+  score.rect().sizeDelta = Vec2(220, 60);
   GameObject& topObject = UIObject("TopScore", canvas);
-  Text& top = Label(topObject, 30, Color::Black(), "top: 0");
+  Text& top = Label(topObject, 26, Color::Black(), "top: 0");
   top.rect().Anchor({1, 1}, {1, 1});
-  top.rect().anchoredPosition = Vec2(-120, -105);
-  top.rect().sizeDelta = Vec2(220, 40);
+  top.rect().anchoredPosition = Vec2(-120, -84);
+  top.rect().sizeDelta = Vec2(220, 32);
   GameObject& scoreObject = UIObject("Score", canvas);
   scoreObject.AddComponent<Score>([&](Score& s) {
     s.text = &score;
