@@ -113,6 +113,18 @@ TEST_F(FaderTest, FadesOutOverOneSecondAndThenHides) {
   EXPECT_FALSE(hint->activeSelf());
 }
 
+TEST_F(FaderTest, AFadeThatOutlivesItsFaderEndsQuietly) {
+  // The fader fades a picture on another object, and is gone before the fade ends.
+  GameObject& owner = GameObject::Create("Owner");
+  Fader& remote = owner.AddComponent<Fader>([&](Fader& f) { f.spriteRenderer = sprite; });
+  remote.FadeOut();
+  Seconds(0.5);
+  Destroy(owner);
+  Seconds(1);
+  EXPECT_FLOAT_EQ(Alpha(), 0);
+  EXPECT_TRUE(hint->activeSelf());  // nobody was left to hide anything
+}
+
 TEST_F(FaderTest, SetTransparentOnlyClearsTheAlpha) {
   sprite->color = Color{0.2f, 0.4f, 0.6f, 1};
   fader->SetTransparent();
@@ -141,6 +153,13 @@ TEST_F(PresentationTest, NightmareDarknessFadesTo95PercentOverFourSeconds) {
 
   dark.Set(false);
   EXPECT_FALSE(overlay.activeSelf());
+
+  // The first overlay wins: a second one removes its own object.
+  GameObject& second = GameObject::Create("NightmareDarkness2");
+  second.AddComponent<SpriteRenderer>();
+  second.AddComponent<NightmareDarkness>();
+  EXPECT_TRUE(second.IsDestroyed());
+  EXPECT_EQ(NightmareDarkness::Instance.get(), &dark);
 }
 
 }  // namespace
