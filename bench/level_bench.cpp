@@ -23,35 +23,12 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/OffscreenRenderer.h"
 #include "scenes/LevelScene.h"
+#include "PointerPlayer.h"
 
 namespace hopsa {
 namespace {
 
-// Hands each required note of a player tact to the input step through the
-// pointer path in the frame of its play time: no scripted input, so the
-// player itself allocates nothing.
-class PerfectPointer : public Component {
- public:
-  void Update() override {
-    Machine* m = Machine::Instance.get();
-    UserInput* input = UserInput::Instance.get();
-    if (!m || !input || Level::Instance->phase != LevelPhase::Groove) return;
-    const int length = m->PatternLength();
-    for (size_t i = 0; i < m->noteList.size(); ++i) {
-      const NoteConfig& n = *m->noteList[i];
-      const int tact = m->tactCounter - 2 + static_cast<int>(i) / length;
-      if (tact % 2 == 0 || n.InputType == UserInputType::None || n.PlayTime <= last_ || n.PlayTime > Time::time) continue;
-      last_ = n.PlayTime;
-      if (n.InputType == UserInputType::High)
-        input->HighPointerDown();
-      else
-        input->LowPointerDown();
-    }
-  }
-
- private:
-  double last_ = -1;
-};
+using PerfectPointer = bench::PointerPlayer;
 
 // A level that never ends, so every measured frame is a playing frame.
 LevelSO EndlessLevel(LevelDifficulty difficulty) {

@@ -17,35 +17,12 @@
 #include "game/shell/AppState.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/LevelScene.h"
+#include "PointerPlayer.h"
 
 namespace hopsa {
 namespace {
 
-// A perfect player that hands each required note to the input step through
-// the pointer path in the frame of its play time (so the benchmark's own
-// input scripting allocates nothing).
-class PointerPlayer : public Component {
- public:
-  void Update() override {
-    Machine* m = Machine::Instance.get();
-    UserInput* input = UserInput::Instance.get();
-    if (!m || !input || Level::Instance->phase != LevelPhase::Groove) return;
-    const int length = m->PatternLength();
-    for (size_t i = 0; i < m->noteList.size(); ++i) {
-      const NoteConfig& n = *m->noteList[i];
-      const int tact = m->tactCounter - 2 + static_cast<int>(i) / length;
-      if (tact % 2 == 0 || n.InputType == UserInputType::None || n.PlayTime <= last_ || n.PlayTime > Time::time) continue;
-      last_ = n.PlayTime;
-      if (n.InputType == UserInputType::High)
-        input->HighPointerDown();
-      else
-        input->LowPointerDown();
-    }
-  }
-
- private:
-  double last_ = -1;
-};
+using bench::PointerPlayer;
 
 LevelSO EndlessLevel() {
   LevelSO l;
