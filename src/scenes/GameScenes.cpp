@@ -56,6 +56,20 @@ void AudioPlayer() {
     if (AudioSource* music = audio->musicAudioSource.get()) music->playOnAwake = true;
 }
 
+GameObject& MenuBase(Color sky, const char* backgroundSprite) {
+  Camera(sky);
+  AudioPlayer();
+  AppController();
+  GameObject& canvas = Canvas("Canvas");
+  GameObject& background = GameObject::Create("Background", &canvas);
+  background.AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
+  background.AddComponent<Image>([backgroundSprite](Image& i) {
+    i.sprite = Resources::LoadSprite(backgroundSprite);
+    i.raycastTarget = false;
+  });
+  return canvas;
+}
+
 Button& HomeButton(GameObject& canvas, Vec2 offset, float size) {
   GameObject& o = GameObject::Create("HomeButton", &canvas);
   o.AddComponent<RectTransform>([offset, size](RectTransform& r) {

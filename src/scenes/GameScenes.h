@@ -30,6 +30,9 @@ GameObject& Canvas(const char* name, int sortingOrder = 0);
 void AppController();
 // The sound output (kept across loads), unless one already lives.
 void AudioPlayer();
+// What every menu starts with: the camera, the sound output, the application
+// controller and a full-screen canvas with a background picture; returns the canvas.
+GameObject& MenuBase(Color sky, const char* backgroundSprite);
 // The home button, its top-left corner at `offset` from the screen's top-left
 // corner (design pixels), with Escape doing the same.
 Button& HomeButton(GameObject& canvas, Vec2 offset = {20, -16}, float size = 104);

@@ -34,17 +34,7 @@ void Hint(GameObject& canvas, const char* name, const char* text) {
 }  // namespace
 
 void BuildHomeScene() {
-  scene_parts::Camera(kSky);
-  scene_parts::AudioPlayer();
-  scene_parts::AppController();
-
-  GameObject& canvas = scene_parts::Canvas("Canvas");
-  GameObject& background = GameObject::Create("Background", &canvas);
-  background.AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
-  background.AddComponent<Image>([](Image& i) {
-    i.sprite = Resources::LoadSprite("Images/Home/Background");
-    i.raycastTarget = false;
-  });
+  GameObject& canvas = scene_parts::MenuBase(kSky, "Images/Home/Background");
 
   // The play control sits inside the rainbow's arch.
   GameObject& play = GameObject::Create("Play", &canvas);

@@ -105,17 +105,7 @@ void Card(GameObject& row, HeroName hero, float x) {
 }  // namespace
 
 void BuildLevelSelectScene() {
-  scene_parts::Camera(kSky);
-  scene_parts::AudioPlayer();
-  scene_parts::AppController();
-
-  GameObject& canvas = scene_parts::Canvas("Canvas");
-  GameObject& background = GameObject::Create("Background", &canvas);
-  background.AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
-  background.AddComponent<Image>([](Image& i) {
-    i.sprite = Resources::LoadSprite("Images/Level/BackgroundFar");
-    i.raycastTarget = false;
-  });
+  GameObject& canvas = scene_parts::MenuBase(kSky, "Images/Level/BackgroundFar");
 
   GameObject& title = GameObject::Create("Title", &canvas);
   title.AddComponent<RectTransform>([](RectTransform& r) { r.Centered({0, 308}, {700, 60}); });
