@@ -3,21 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace hopsa::test {
-
-// A fresh folder under the system's temp folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct ProcessResult {
   int exitCode = -1;  // -1 when it did not exit normally
@@ -33,7 +21,6 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 // The built game executable.
 std::string HopsaBinary();
 
-std::string ReadFile(const std::filesystem::path& file);
 std::vector<std::string> ReadLines(const std::filesystem::path& file);
 
 }  // namespace hopsa::test
