@@ -288,5 +288,9 @@ def save_png(img, path, quantize=True):
     path.parent.mkdir(parents=True, exist_ok=True)
     img = img.convert("RGBA")
     if quantize and img.width * img.height > 64:
+        # The palette only reduces colour: alpha is kept exactly, or opaque
+        # areas come back at 254 and could no longer be drawn without blending.
+        alpha = img.getchannel("A")
         img = img.quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE).convert("RGBA")
+        img.putalpha(alpha)
     img.save(path, format="PNG", optimize=True, compress_level=9)
