@@ -79,6 +79,13 @@ void LoadClipTable() {
 
 void Resources::SetRoot(const std::string& folder) {
   auto& s = R();
+  if (folder != s.root) {
+    // Pictures and sounds found (or missed) under the old folder say nothing
+    // about the new one: they are looked up again. Pointers handed out stay
+    // valid; clips registered without a file stay.
+    s.spriteByPath.clear();
+    std::erase_if(s.clipByPath, [](const auto& entry) { return !entry.second || !entry.second->file.empty(); });
+  }
   s.root = folder;
   s.clipTableLoaded = false;
   s.clipLengths.clear();
