@@ -2,12 +2,14 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <array>
 #include <filesystem>
 
 #include "app/ProcessRunner.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "platform/headless/OffscreenRenderer.h"
+#include "platform/sdl/SoftwarePictures.h"
 
 namespace hopsa {
 namespace {
@@ -44,6 +46,22 @@ class OffscreenRendererTest : public ::testing::Test {
     out_.Clear(Color::Black());
   }
   void TearDown() override { Resources::SetRoot(oldRoot_); }
+
+  // Saves a w×h picture with `fill` (x, y → RGBA bytes) and loads it as a sprite.
+  template <typename Fill>
+  const Sprite* MakePicture(const char* name, int w, int h, Fill fill) {
+    SdlSurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        Px c = fill(x, y);
+        auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        p[0] = static_cast<Uint8>(c.r), p[1] = static_cast<Uint8>(c.g), p[2] = static_cast<Uint8>(c.b),
+        p[3] = static_cast<Uint8>(c.a);
+      }
+    std::string res = std::string("Images/Test/") + name;
+    if (IMG_SavePNG(s.get(), (dir_.path() / (res + ".png")).c_str()) != 0) return nullptr;
+    return Resources::LoadSprite(res);
+  }
 
   // Leftmost and rightmost columns with a bright pixel inside `box`.
   std::pair<int, int> InkColumns(const Rect& box) {
@@ -88,6 +106,157 @@ TEST_F(OffscreenRendererTest, DrawsSpritesPlainFlippedTintedAndRotated) {
   out_.DrawSprite(*halves_, {480, 100, 80, 40}, 90, Color::White(), false);
   EXPECT_TRUE(IsRed(At(out_, 520, 135)));
   EXPECT_TRUE(IsBlue(At(out_, 520, 105)));
+}
+
+// The software renderer draws a sprite that keeps its size and tint from a
+// baked copy from its second drawing on; the copy must look like SDL's own
+// drawing of the first.
+TEST_F(OffscreenRendererTest, BakedCopiesDrawLikeTheFirstDrawing) {
+  const Sprite* glass = MakePicture("Glass", 40, 20, [](int x, int) { return x < 20 ? Px{255, 0, 0, 128} : Px{0, 0, 255, 128}; });
+  ASSERT_NE(glass, nullptr);
+  struct Case {
+    const char* what;
+    const Sprite* sprite;
+    Rect dst;
+    Color tint;
+    bool flip;
+  };
+  const Case cases[] = {
+      {"opaque, scaled", halves_, {100, 100, 80, 40}, Color::White(), false},
+      {"opaque, own size, half alpha", halves_, {100, 100, 40, 20}, Color{1, 1, 1, 0.5f}, false},
+      {"opaque, scaled, tinted, see-through, mirrored", halves_, {100, 100, 80, 40}, Color{1, 0.5f, 0.25f, 0.6f}, true},
+      {"translucent, scaled, tinted", glass, {100, 100, 80, 40}, Color{0.5f, 1, 1, 0.8f}, false},
+  };
+  SdlRenderer& r = *out_.sdlRenderer();
+  ASSERT_TRUE(r.software());
+  const Color ground{0.2f, 0.4f, 0.6f, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t bakedBefore = r.variants().baked();
+    Px first[2], second[2];
+    for (Px* sample : {first, second}) {
+      out_.Clear(ground);
+      out_.DrawSprite(*c.sprite, c.dst, 0, c.tint, c.flip);
+      const int y = static_cast<int>(c.dst.y + c.dst.h / 2);
+      sample[0] = At(out_, static_cast<int>(c.dst.x + c.dst.w / 4), y);
+      sample[1] = At(out_, static_cast<int>(c.dst.x + c.dst.w * 3 / 4), y);
+    }
+    EXPECT_EQ(r.variants().baked(), bakedBefore + 1);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(first[i].r, second[i].r, 2) << i;
+      EXPECT_NEAR(first[i].g, second[i].g, 2) << i;
+      EXPECT_NEAR(first[i].b, second[i].b, 2) << i;
+      EXPECT_NEAR(second[i].a, 255, 2);  // SDL's fast blend rounds the target's alpha
+    }
+    EXPECT_NE(first[0].r, first[1].r);  // the two halves differ, so mirroring shows
+  }
+}
+
+// Pictures are trimmed to their visible area; a trimmed picture still lands
+// exactly where the whole picture would, mirrored and turned.
+TEST_F(OffscreenRendererTest, TrimmedPicturesLandWhereTheWholePictureWould) {
+  // 60x40, visible only in x 6..35, y 4..23: red left, blue right.
+  const Sprite* framed = MakePicture("Framed", 60, 40, [](int x, int y) {
+    if (x < 6 || x >= 36 || y < 4 || y >= 24) return Px{0, 0, 0, 0};
+    return x < 21 ? Px{255, 0, 0, 255} : Px{0, 0, 255, 255};
+  });
+  ASSERT_NE(framed, nullptr);
+  // Drawn at twice its size around the centre (160, 140): red's centre is at
+  // (-33, -12) from it and blue's at (-3, -12).
+  const Rect dst{100, 100, 120, 80};
+  struct Case {
+    const char* what;
+    float rotation;
+    bool flip;
+    int redX, redY, blueX, blueY;
+  };
+  const Case cases[] = {
+      {"plain", 0, false, 127, 128, 157, 128},
+      {"mirrored", 0, true, 193, 128, 163, 128},
+      {"a quarter turn", 90, false, 148, 173, 148, 143},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int drawing = 0; drawing < 2; ++drawing) {  // the first drawing, then the baked copy
+      out_.Clear(Color::Black());
+      out_.DrawSprite(*framed, dst, c.rotation, Color::White(), c.flip);
+      EXPECT_TRUE(IsRed(At(out_, c.redX, c.redY))) << drawing;
+      EXPECT_TRUE(IsBlue(At(out_, c.blueX, c.blueY))) << drawing;
+      EXPECT_TRUE(IsBlack(At(out_, 205, 175))) << drawing;  // the transparent border stays clear
+    }
+  }
+  // Nothing visible: nothing drawn, no placeholder.
+  const Sprite* empty = MakePicture("Empty", 8, 8, [](int, int) { return Px{255, 255, 255, 0}; });
+  ASSERT_NE(empty, nullptr);
+  out_.Clear(Color::Black());
+  out_.DrawSprite(*empty, {0, 0, 64, 64}, 0, Color::White(), false);
+  EXPECT_TRUE(IsBlack(At(out_, 32, 32)));
+}
+
+// Background strips are drawn side by side at fractional positions; rounded
+// edge by edge they neither leave a gap nor overlap, in the first drawing
+// and from the baked copy.
+TEST_F(OffscreenRendererTest, StripsSideBySideLeaveNoSeam) {
+  for (int drawing = 0; drawing < 2; ++drawing) {
+    SCOPED_TRACE(drawing);
+    out_.Clear(Color::Black());
+    for (float x : {10.4f, 90.4f, 170.4f}) out_.DrawSprite(*halves_, {x, 0, 80, 40}, 0, Color::White(), false);
+    EXPECT_TRUE(IsBlack(At(out_, 9, 20)));
+    for (int x = 10; x < 250; ++x) ASSERT_FALSE(IsBlack(At(out_, x, 20))) << x;
+    EXPECT_TRUE(IsBlack(At(out_, 250, 20)));
+  }
+}
+
+TEST_F(OffscreenRendererTest, FadesBakeNothingAndCopiesStayWithinTheirLimits) {
+  const Sprite* glass = MakePicture("Glass", 40, 20, [](int, int) { return Px{255, 0, 0, 128}; });
+  ASSERT_NE(glass, nullptr);
+  soft::VariantCache& cache = out_.sdlRenderer()->variants();
+  for (int i = 1; i <= 30; ++i) out_.DrawSprite(*glass, {0, 0, 80, 40}, 0, Color{1, 1, 1, i / 31.0f}, false);
+  EXPECT_EQ(cache.baked(), 0u);
+  // An opaque picture fading shares one copy without alpha, whatever the alpha.
+  for (int i = 1; i <= 30; ++i) out_.DrawSprite(*halves_, {0, 0, 80, 40}, 0, Color{1, 1, 1, i / 31.0f}, false);
+  EXPECT_EQ(cache.baked(), 1u);
+
+  cache.SetLimits(4, 3 * 80 * 40 * 4);
+  EXPECT_LE(cache.size(), 4u);
+  for (int w = 60; w < 70; ++w)
+    for (int i = 0; i < 2; ++i) out_.DrawSprite(*halves_, {0, 0, static_cast<float>(w), 40}, 0, Color::White(), false);
+  EXPECT_LE(cache.size(), 4u);
+  EXPECT_LE(cache.bytes(), 3u * 80 * 40 * 4);
+  EXPECT_GE(cache.baked(), 1u);
+}
+
+TEST(SoftwarePictures, ScalingKeepsEdgesTheirColourAndBakesTintAndMirror) {
+  // White on the left, transparent black on the right.
+  SdlSurfacePtr src(SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  auto* px = static_cast<Uint32*>(src->pixels);
+  px[0] = 0xFFFFFFFFu;
+  px[1] = 0x00000000u;
+
+  SdlSurfacePtr wide = soft::MakeVariant(src.get(), 8, 1, soft::Tint{}, false);
+  ASSERT_TRUE(wide);
+  const auto* w = static_cast<const Uint32*>(wide->pixels);
+  bool sawPartial = false;
+  for (int x = 0; x < 8; ++x) {
+    const Uint32 a = w[x] >> 24;
+    if (a == 0) continue;
+    sawPartial |= a < 255;
+    EXPECT_EQ(w[x] & 0xFFFFFFu, 0xFFFFFFu) << x;  // no grey fringe from the transparent pixel
+  }
+  EXPECT_TRUE(sawPartial);
+
+  SdlSurfacePtr tinted = soft::MakeVariant(src.get(), 2, 1, soft::Tint{255, 128, 0, 128}, true);
+  ASSERT_TRUE(tinted);
+  const auto* t = static_cast<const Uint32*>(tinted->pixels);
+  EXPECT_EQ(t[0], 0u);
+  EXPECT_EQ(t[1], 0x80FF8000u);
+
+  SdlSurfacePtr trimmedAway(SDL_CreateRGBSurfaceWithFormat(0, 5, 5, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(trimmedAway.get(), nullptr, 0);
+  EXPECT_EQ(soft::VisibleArea(trimmedAway.get()).w, 0);
+  static_cast<Uint32*>(trimmedAway->pixels)[2 * 5 + 3] = 0x01000000u;
+  const SDL_Rect one = soft::VisibleArea(trimmedAway.get());
+  EXPECT_EQ((std::array{one.x, one.y, one.w, one.h}), (std::array{3, 2, 1, 1}));
 }
 
 TEST_F(OffscreenRendererTest, FillsAndOutlinesWithAlphaBlending) {

@@ -7,7 +7,7 @@
 namespace hopsa {
 
 OffscreenRenderer::OffscreenRenderer(int width, int height) {
-  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface_) {
     Log::Error(std::string("Cannot make an offscreen picture: ") + SDL_GetError());
     return;

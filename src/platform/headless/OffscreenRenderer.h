@@ -8,7 +8,8 @@
 
 namespace hopsa {
 
-// Draws into an RGBA picture in memory with SDL's software renderer, through
+// Draws into an ARGB8888 picture in memory (the layout SDL's software
+// renderer blits fastest) with SDL's software renderer, through
 // the same SdlRenderer code the desktop window uses. Needs no display and no
 // SDL video driver; a frame can be saved as PNG or read back pixel by pixel.
 class OffscreenRenderer : public IRenderer {

@@ -12,7 +12,10 @@ namespace hopsa {
 Uint8 SdlRenderer::Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
-  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!renderer_) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -35,46 +38,67 @@ void SdlRenderer::Clear(Color c) {
   SDL_RenderClear(renderer_);
 }
 
-SdlTexturePtr SdlRenderer::Load(const Sprite& sprite) {
+void SdlRenderer::Load(const Sprite& sprite, Slot& slot) {
   SdlSurfacePtr surface(IMG_Load(sprite.file.c_str()));
   if (!surface) {
     Log::Warning("Cannot load picture " + sprite.file + ": " + IMG_GetError());
-    return nullptr;
+    return;
   }
-  SdlTexturePtr t(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  SDL_Surface* source = surface.get();
+  if (software_) {
+    slot.picture = soft::Prepare(surface.get());
+    if (slot.picture.fileW == 0) {
+      Log::Warning("Cannot convert picture " + sprite.file + ": " + SDL_GetError());
+      return;
+    }
+    slot.loaded = true;
+    if (!slot.picture.pixels) return;  // nothing visible: nothing to draw
+    source = slot.picture.pixels.get();
+  }
+  SdlTexturePtr t(SDL_CreateTextureFromSurface(renderer_, source));
   if (!t) {
     Log::Warning("Cannot make a texture for " + sprite.file + ": " + SDL_GetError());
-    return nullptr;
+    slot.loaded = false;
+    return;
   }
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-  return t;
+  slot.texture = std::move(t);
+  slot.loaded = true;
 }
 
-SDL_Texture* SdlRenderer::Texture(const Sprite& sprite) {
+SdlRenderer::Slot& SdlRenderer::SlotFor(const Sprite& sprite) {
   Slot* slot;
   if (sprite.id > 0) {
     auto index = static_cast<size_t>(sprite.id);
     if (index >= byId_.size()) byId_.resize(index + 1);
     slot = &byId_[index];
+    slot->key = static_cast<uint32_t>(sprite.id);
   } else {
     slot = &byFile_[sprite.file];
+    if (!slot->key) slot->key = nextFileKey_++;
   }
   if (!slot->tried) {
     slot->tried = true;
-    slot->texture = Load(sprite);
+    Load(sprite, *slot);
   }
-  return slot->texture.get();
+  return *slot;
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const Rect& dst, float rotationDegrees, Color tint, bool flipX) {
   if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
-  SDL_Texture* t = Texture(sprite);
-  if (!t) {
+  Slot& slot = SlotFor(sprite);
+  if (!slot.loaded) {
     // A picture that exists but cannot be read still shows where it would be.
     FillRect(dst, Color{1, 0, 1, tint.a});
     return;
   }
+  if (!slot.texture) return;  // fully transparent
+  if (software_) {
+    DrawSoftware(slot, dst, rotationDegrees, tint, flipX);
+    return;
+  }
+  SDL_Texture* t = slot.texture.get();
   SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
   SDL_SetTextureAlphaMod(t, Channel(tint.a));
   SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
@@ -83,6 +107,81 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const Rect& dst, float rotati
     SDL_RenderCopyF(renderer_, t, nullptr, &r);
   else
     SDL_RenderCopyExF(renderer_, t, nullptr, &r, -static_cast<double>(rotationDegrees), nullptr, flip);
+}
+
+void SdlRenderer::Copy(SDL_Texture* t, SDL_BlendMode mode, soft::Tint tint, const SDL_Rect& out, bool flipX) {
+  SDL_SetTextureBlendMode(t, mode);
+  SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(t, tint.a);
+  if (flipX)
+    SDL_RenderCopyEx(renderer_, t, nullptr, &out, 0, nullptr, SDL_FLIP_HORIZONTAL);
+  else
+    SDL_RenderCopy(renderer_, t, nullptr, &out);
+}
+
+void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegrees, Color color, bool flipX) {
+  const soft::Picture& pic = slot.picture;
+  const soft::Tint tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  if (tint.a == 0) return;
+  // Where the visible area lands inside `dst` (mirrored with the picture).
+  const float sx = dst.w / static_cast<float>(pic.fileW), sy = dst.h / static_cast<float>(pic.fileH);
+  const int left = flipX ? pic.fileW - pic.visible.x - pic.visible.w : pic.visible.x;
+  const float vx = dst.x + static_cast<float>(left) * sx, vy = dst.y + static_cast<float>(pic.visible.y) * sy;
+  const float vw = static_cast<float>(pic.visible.w) * sx, vh = static_cast<float>(pic.visible.h) * sy;
+  SDL_Texture* t = slot.texture.get();
+
+  if (rotationDegrees != 0) {
+    // Rare, and SDL's rotating blit is general anyway: turn the visible
+    // area about the centre of the whole picture.
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    SDL_FRect r{vx, vy, vw, vh};
+    SDL_FPoint centre{dst.x + dst.w / 2 - vx, dst.y + dst.h / 2 - vy};
+    SDL_RenderCopyExF(renderer_, t, nullptr, &r, -static_cast<double>(rotationDegrees), &centre,
+                      flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    return;
+  }
+
+  // Whole pixels, each edge rounded on its own.
+  const int x0 = static_cast<int>(std::lround(vx)), x1 = static_cast<int>(std::lround(vx + vw));
+  const int y0 = static_cast<int>(std::lround(vy)), y1 = static_cast<int>(std::lround(vy + vh));
+  const SDL_Rect out{x0, y0, x1 - x0, y1 - y0};
+  if (out.w <= 0 || out.h <= 0) return;
+
+  if (out.w == pic.visible.w && out.h == pic.visible.h && tint.IsWhite() && !flipX) {
+    Copy(t, pic.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, tint, out, false);
+    return;
+  }
+  // Copies bigger than a few screens are not worth their memory.
+  constexpr size_t kMaxVariantPixels = size_t{4096} * 2160;
+  const size_t pixels = static_cast<size_t>(out.w) * static_cast<size_t>(out.h);
+  if (pixels <= kMaxVariantPixels) {
+    // An opaque picture seen through (a fade, a dark veil) is baked without
+    // its alpha: a copy with no alpha channel blends with one alpha for the
+    // whole picture, SDL's cheapest translucent blit, and a fade reuses the
+    // copy whatever its alpha. Everything else bakes the whole tint.
+    const bool seeThrough = pic.opaque && tint.a < 255;
+    soft::Tint baked = tint;
+    if (seeThrough) baked.a = 255;
+    bool isNew = false;
+    soft::VariantCache::Entry& v =
+        variants_.Find({slot.key, out.w, out.h, baked.Packed(), flipX, seeThrough}, isNew);
+    if (!v.texture && !isNew) {
+      SdlTexturePtr copy;
+      if (SdlSurfacePtr s = soft::MakeVariant(pic.pixels.get(), out.w, out.h, baked, flipX, seeThrough))
+        copy.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+      if (copy) variants_.Store(v, std::move(copy), pic.opaque && !seeThrough, pixels * 4);
+    }
+    if (v.texture) {
+      if (seeThrough)
+        Copy(v.texture.get(), SDL_BLENDMODE_BLEND, soft::Tint{255, 255, 255, tint.a}, out, false);
+      else
+        Copy(v.texture.get(), v.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, soft::Tint{}, out, false);
+      return;
+    }
+  }
+  Copy(t, SDL_BLENDMODE_BLEND, tint, out, flipX);
 }
 
 void SdlRenderer::FillRect(const Rect& dst, Color c) {

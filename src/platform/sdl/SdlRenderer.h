@@ -7,6 +7,7 @@
 #include "engine/Renderer.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlTextCache.h"
+#include "platform/sdl/SoftwarePictures.h"
 
 namespace hopsa {
 
@@ -18,6 +19,13 @@ namespace hopsa {
 //
 // Rotation is the engine's: degrees counter-clockwise (y up), turned into
 // SDL's clockwise screen angle here.
+//
+// On SDL's software renderer (no GPU, and every headless picture) sprites
+// take a path of their own, see SoftwarePictures.h: pictures are kept in the
+// renderer's channel layout and trimmed to their visible area, opaque ones
+// are copied without blending, and a sprite drawn steadily at another size
+// or with a tint is drawn from a baked copy. Rectangles are rounded to whole
+// pixels there, edge by edge, so strips laid side by side leave no seams.
 class SdlRenderer : public IRenderer {
  public:
   // `renderer` is not owned and must outlive this object.
@@ -35,20 +43,33 @@ class SdlRenderer : public IRenderer {
   SDL_Renderer* sdl() const { return renderer_; }
   SdlTextCache& textCache() { return text_; }
   size_t textureCount() const;
+  bool software() const { return software_; }
+  const soft::VariantCache& variants() const { return variants_; }
+  soft::VariantCache& variants() { return variants_; }
 
   static Uint8 Channel(float v);
 
  private:
-  SDL_Texture* Texture(const Sprite& sprite);
-  SdlTexturePtr Load(const Sprite& sprite);
-
   struct Slot {
     SdlTexturePtr texture;
-    bool tried = false;  // a failed load is not retried every frame
+    bool tried = false;   // a failed load is not retried every frame
+    bool loaded = false;  // read (a fully transparent picture has no texture)
+    uint32_t key = 0;     // names the picture in the variant cache
+    // Software renderer only: the picture's pixels (visible area), its size
+    // in the file and where the visible area lies in it.
+    soft::Picture picture;
   };
+  Slot& SlotFor(const Sprite& sprite);
+  void Load(const Sprite& sprite, Slot& slot);
+  void DrawSoftware(Slot& slot, const Rect& dst, float rotationDegrees, Color tint, bool flipX);
+  void Copy(SDL_Texture* t, SDL_BlendMode mode, soft::Tint tint, const SDL_Rect& out, bool flipX);
+
   SDL_Renderer* renderer_;                         // not owned
+  bool software_ = false;
   std::vector<Slot> byId_;                         // sprites from Resources (id >= 1)
   std::unordered_map<std::string, Slot> byFile_;   // sprites made elsewhere (id 0)
+  uint32_t nextFileKey_ = 0x80000000u;
+  soft::VariantCache variants_;
   SdlTextCache text_;
 };
 

@@ -1,0 +1,96 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/sdl/SdlHandles.h"
+
+namespace hopsa::soft {
+
+// Pictures made ready for SDL's software renderer, which draws with the CPU.
+// Its blits are fast only in a few cases: the source has the target's channel
+// layout, it is drawn at its own size, and no colour or alpha is multiplied in
+// at draw time (then an opaque picture is a row copy and a translucent one a
+// tight per-pixel blend). Every other case goes through a general per-pixel
+// routine that is several times slower. So a picture is converted to ARGB8888
+// and trimmed to its visible area once, and a picture drawn again and again
+// at another size or with a steady tint gets a copy with that size and tint
+// baked in.
+
+// One byte per channel, as the renderer multiplies them in.
+struct Tint {
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  uint32_t Packed() const { return uint32_t(r) << 24 | uint32_t(g) << 16 | uint32_t(b) << 8 | a; }
+  bool IsWhite() const { return Packed() == 0xFFFFFFFFu; }
+};
+
+// A loaded picture in the software renderer's layout.
+struct Picture {
+  SdlSurfacePtr pixels;  // ARGB8888, only the visible area; null when nothing is visible
+  int fileW = 0, fileH = 0;
+  SDL_Rect visible{0, 0, 0, 0};  // the visible area inside the file
+  bool opaque = false;           // every pixel of the visible area has alpha 255
+};
+
+// The smallest rectangle holding every pixel with alpha > 0; w = h = 0 for a
+// fully transparent picture. `argb` must be ARGB8888.
+SDL_Rect VisibleArea(SDL_Surface* argb);
+// True when every pixel has alpha 255. `argb` must be ARGB8888.
+bool IsOpaque(SDL_Surface* argb);
+// Converts any loaded picture and trims it. An empty Picture (fileW 0) when
+// the conversion fails.
+Picture Prepare(SDL_Surface* loaded);
+
+// A w×h copy of `src` (ARGB8888): scaled with linear filtering on
+// premultiplied colour (so transparent pixels do not darken the edges), the
+// tint multiplied in, mirrored left to right when asked. With `noAlpha` the
+// copy is RGB888 (no alpha channel; for opaque pictures drawn with one alpha
+// for the whole picture). Null on failure.
+SdlSurfacePtr MakeVariant(SDL_Surface* src, int w, int h, Tint tint, bool flipX, bool noAlpha = false);
+
+// Baked copies of pictures, by picture, size, tint and mirroring. A copy is
+// made the second time the same combination is asked for, so a fade (a new
+// alpha every frame) never pays for copies it uses once; everything steady
+// is baked from its second frame on. Least recently used entries go beyond
+// a count and a byte budget.
+class VariantCache {
+ public:
+  struct Key {
+    uint32_t picture = 0;
+    int w = 0, h = 0;
+    uint32_t tint = 0;
+    bool flipX = false;
+    bool noAlpha = false;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    SdlTexturePtr texture;  // null until the combination is asked for a second time
+    bool opaque = false;
+    size_t bytes = 0;
+    uint64_t lastUse = 0;
+  };
+
+  // The entry for `key`, created without a texture when new (`isNew` true).
+  Entry& Find(const Key& key, bool& isNew);
+  // Stores a baked copy in `entry` (returned by Find just before).
+  void Store(Entry& entry, SdlTexturePtr texture, bool opaque, size_t bytes);
+
+  void SetLimits(size_t maxEntries, size_t maxBytes);
+  size_t size() const { return entries_.size(); }
+  size_t bytes() const { return bytes_; }
+  size_t baked() const;
+
+ private:
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  void EvictOver(const Entry* keep);
+
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  size_t maxEntries_ = 512;
+  size_t maxBytes_ = 96u << 20;
+  size_t bytes_ = 0;
+  uint64_t clock_ = 0;
+};
+
+}  // namespace hopsa::soft
