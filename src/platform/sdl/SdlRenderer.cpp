@@ -44,7 +44,7 @@ void SdlRenderer::Load(const Sprite& sprite, Slot& slot) {
     Log::Warning("Cannot load picture " + sprite.file + ": " + IMG_GetError());
     return;
   }
-  SDL_Surface* source = surface.get();
+  SdlTexturePtr t;
   if (software_) {
     slot.picture = soft::Prepare(surface.get());
     if (slot.picture.fileW == 0) {
@@ -53,9 +53,15 @@ void SdlRenderer::Load(const Sprite& sprite, Slot& slot) {
     }
     slot.loaded = true;
     if (!slot.picture.pixels) return;  // nothing visible: nothing to draw
-    source = slot.picture.pixels.get();
+    // A streaming texture of the software renderer is its own surface, so
+    // baked copies read the pixels from it and no second copy is kept.
+    SDL_Surface* px = slot.picture.pixels.get();
+    t.reset(SDL_CreateTexture(renderer_, px->format->format, SDL_TEXTUREACCESS_STREAMING, px->w, px->h));
+    if (t && SDL_UpdateTexture(t.get(), nullptr, px->pixels, px->pitch) != 0) t.reset();
+    slot.picture.pixels.reset();
+  } else {
+    t.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   }
-  SdlTexturePtr t(SDL_CreateTextureFromSurface(renderer_, source));
   if (!t) {
     Log::Warning("Cannot make a texture for " + sprite.file + ": " + SDL_GetError());
     slot.loaded = false;
@@ -169,8 +175,15 @@ void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegree
         variants_.Find({slot.key, out.w, out.h, baked.Packed(), flipX, seeThrough}, isNew);
     if (!v.texture && !isNew) {
       SdlTexturePtr copy;
-      if (SdlSurfacePtr s = soft::MakeVariant(pic.pixels.get(), out.w, out.h, baked, flipX, seeThrough))
-        copy.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+      void* texels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(t, nullptr, &texels, &pitch) == 0) {
+        SdlSurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(texels, pic.visible.w, pic.visible.h, 32, pitch,
+                                                              SDL_PIXELFORMAT_ARGB8888));
+        SdlSurfacePtr s = view ? soft::MakeVariant(view.get(), out.w, out.h, baked, flipX, seeThrough) : nullptr;
+        SDL_UnlockTexture(t);
+        if (s) copy.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+      }
       if (copy) variants_.Store(v, std::move(copy), pic.opaque && !seeThrough, pixels * 4);
     }
     if (v.texture) {

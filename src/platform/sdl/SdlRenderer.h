@@ -55,8 +55,9 @@ class SdlRenderer : public IRenderer {
     bool tried = false;   // a failed load is not retried every frame
     bool loaded = false;  // read (a fully transparent picture has no texture)
     uint32_t key = 0;     // names the picture in the variant cache
-    // Software renderer only: the picture's pixels (visible area), its size
-    // in the file and where the visible area lies in it.
+    // Software renderer only: the picture's size in the file, where its
+    // visible area lies in it and whether that is opaque. The pixels live in
+    // the (streaming) texture, which holds the visible area only.
     soft::Picture picture;
   };
   Slot& SlotFor(const Sprite& sprite);

@@ -27,6 +27,7 @@ struct Tint {
 // A loaded picture in the software renderer's layout.
 struct Picture {
   SdlSurfacePtr pixels;  // ARGB8888, only the visible area; null when nothing is visible
+                         // (the renderer moves them into a texture and drops them)
   int fileW = 0, fileH = 0;
   SDL_Rect visible{0, 0, 0, 0};  // the visible area inside the file
   bool opaque = false;           // every pixel of the visible area has alpha 255
