@@ -45,13 +45,16 @@ LevelSO EndlessLevel(LevelDifficulty difficulty) {
 void BM_LevelSceneFrame(benchmark::State& state) {
   const bool draw = state.range(0) != 0;
   const auto difficulty = state.range(1) != 0 ? LevelDifficulty::Nightmare : LevelDifficulty::Hard;
+  // The offscreen picture's layout, or a desktop window's (no alpha channel).
+  const bool window = state.range(2) != 0;
   World::Reset();
   Services::ResetToDefaults();
   Log::SetConsole(false);
   Random::InitState(1);
   HeadlessBackend backend;
   if (draw) {
-    backend.SetRenderer(std::make_unique<OffscreenRenderer>(1280, 720));
+    backend.SetRenderer(std::make_unique<OffscreenRenderer>(
+        1280, 720, window ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888));
     Canvas::SetScreenSize({1280, 720});
   }
   backend.Attach();
@@ -77,16 +80,19 @@ void BM_LevelSceneFrame(benchmark::State& state) {
   const double f = frames ? static_cast<double>(frames) : 1.0;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / f;
   state.counters["frames_allocating"] = static_cast<double>(framesWithAllocations) / f;
-  state.SetLabel(std::string(draw ? "drawn 1280x720 (software)" : "logic only") + ", " + EnumName(difficulty));
+  state.SetLabel(std::string(draw ? (window ? "drawn 1280x720 (software, window layout)" : "drawn 1280x720 (software)")
+                                   : "logic only") +
+                 ", " + EnumName(difficulty));
   World::Reset();
   backend.Detach();
   AppState::levelSO.reset();
 }
 BENCHMARK(BM_LevelSceneFrame)
-    ->ArgNames({"draw", "nightmare"})
-    ->Args({1, 1})
-    ->Args({1, 0})
-    ->Args({0, 1})
+    ->ArgNames({"draw", "nightmare", "window"})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 0})
     ->Iterations(600)  // ten seconds of play: every measurement sees the same tacts
     ->Unit(benchmark::kMicrosecond);
 

@@ -127,29 +127,39 @@ TEST_F(OffscreenRendererTest, BakedCopiesDrawLikeTheFirstDrawing) {
       {"opaque, scaled, tinted, see-through, mirrored", halves_, {100, 100, 80, 40}, Color{1, 0.5f, 0.25f, 0.6f}, true},
       {"translucent, scaled, tinted", glass, {100, 100, 80, 40}, Color{0.5f, 1, 1, 0.8f}, false},
   };
-  SdlRenderer& r = *out_.sdlRenderer();
-  ASSERT_TRUE(r.software());
+  // The offscreen layout and a desktop window's (no alpha channel), where
+  // opaque pictures are kept in the window's layout.
+  OffscreenRenderer window(640, 360, SDL_PIXELFORMAT_RGB888);
   const Color ground{0.2f, 0.4f, 0.6f, 1};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const size_t bakedBefore = r.variants().baked();
-    Px first[2], second[2];
-    for (Px* sample : {first, second}) {
-      out_.Clear(ground);
-      out_.DrawSprite(*c.sprite, c.dst, 0, c.tint, c.flip);
-      const int y = static_cast<int>(c.dst.y + c.dst.h / 2);
-      sample[0] = At(out_, static_cast<int>(c.dst.x + c.dst.w / 4), y);
-      sample[1] = At(out_, static_cast<int>(c.dst.x + c.dst.w * 3 / 4), y);
+  for (OffscreenRenderer* target : {&out_, &window}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (target == &window ? " (window layout)" : ""));
+      SdlRenderer& r = *target->sdlRenderer();
+      ASSERT_TRUE(r.software());
+      const size_t bakedBefore = r.variants().baked();
+      Px first[2], second[2];
+      for (Px* sample : {first, second}) {
+        target->Clear(ground);
+        target->DrawSprite(*c.sprite, c.dst, 0, c.tint, c.flip);
+        const int y = static_cast<int>(c.dst.y + c.dst.h / 2);
+        sample[0] = At(*target, static_cast<int>(c.dst.x + c.dst.w / 4), y);
+        sample[1] = At(*target, static_cast<int>(c.dst.x + c.dst.w * 3 / 4), y);
+      }
+      EXPECT_EQ(r.variants().baked(), bakedBefore + 1);
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(first[i].r, second[i].r, 2) << i;
+        EXPECT_NEAR(first[i].g, second[i].g, 2) << i;
+        EXPECT_NEAR(first[i].b, second[i].b, 2) << i;
+        EXPECT_NEAR(second[i].a, 255, 2);  // SDL's fast blend rounds the target's alpha
+      }
+      EXPECT_NE(first[0].r, first[1].r);  // the two halves differ, so mirroring shows
     }
-    EXPECT_EQ(r.variants().baked(), bakedBefore + 1);
-    for (int i = 0; i < 2; ++i) {
-      EXPECT_NEAR(first[i].r, second[i].r, 2) << i;
-      EXPECT_NEAR(first[i].g, second[i].g, 2) << i;
-      EXPECT_NEAR(first[i].b, second[i].b, 2) << i;
-      EXPECT_NEAR(second[i].a, 255, 2);  // SDL's fast blend rounds the target's alpha
-    }
-    EXPECT_NE(first[0].r, first[1].r);  // the two halves differ, so mirroring shows
   }
+  // A plain opaque copy in the window layout.
+  window.Clear(Color::Black());
+  window.DrawSprite(*halves_, {10, 10, 40, 20}, 0, Color::White(), false);
+  EXPECT_TRUE(IsRed(At(window, 15, 20)));
+  EXPECT_TRUE(IsBlue(At(window, 45, 20)));
 }
 
 // Pictures are trimmed to their visible area; a trimmed picture still lands

@@ -6,8 +6,8 @@
 
 namespace hopsa {
 
-OffscreenRenderer::OffscreenRenderer(int width, int height) {
-  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+OffscreenRenderer::OffscreenRenderer(int width, int height, Uint32 format) {
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
   if (!surface_) {
     Log::Error(std::string("Cannot make an offscreen picture: ") + SDL_GetError());
     return;
@@ -17,7 +17,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) {
     Log::Error(std::string("Cannot make a software renderer: ") + SDL_GetError());
     return;
   }
-  draw_ = std::make_unique<SdlRenderer>(renderer_.get());
+  draw_ = std::make_unique<SdlRenderer>(renderer_.get(), surface_->format->format);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -14,7 +14,9 @@ namespace hopsa {
 // SDL video driver; a frame can be saved as PNG or read back pixel by pixel.
 class OffscreenRenderer : public IRenderer {
  public:
-  explicit OffscreenRenderer(int width = 1280, int height = 720);
+  // `format` is the picture's layout: ARGB8888 by default, XRGB8888
+  // (SDL_PIXELFORMAT_RGB888) draws like a desktop window without a GPU.
+  explicit OffscreenRenderer(int width = 1280, int height = 720, Uint32 format = SDL_PIXELFORMAT_ARGB8888);
   ~OffscreenRenderer() override;
 
   bool ok() const { return draw_ != nullptr; }

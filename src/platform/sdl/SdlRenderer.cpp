@@ -11,11 +11,28 @@ namespace hopsa {
 
 Uint8 SdlRenderer::Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Uint32 targetFormat) : renderer_(renderer), text_(renderer) {
   if (!renderer_) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (!software_) return;
+  if (!targetFormat)
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) targetFormat = SDL_GetWindowPixelFormat(window);
+  if (targetFormat == SDL_PIXELFORMAT_RGB888) opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
+}
+
+SdlTexturePtr SdlRenderer::OpaqueInTargetLayout(SDL_Surface* argb, SDL_TextureAccess access) {
+  SdlSurfacePtr converted;
+  SDL_Surface* px = argb;
+  if (opaqueFormat_ != argb->format->format) {
+    converted.reset(SDL_ConvertSurfaceFormat(argb, opaqueFormat_, 0));
+    if (!converted) return nullptr;
+    px = converted.get();
+  }
+  SdlTexturePtr t(SDL_CreateTexture(renderer_, px->format->format, access, px->w, px->h));
+  if (t && SDL_UpdateTexture(t.get(), nullptr, px->pixels, px->pitch) != 0) t.reset();
+  return t;
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -56,8 +73,12 @@ void SdlRenderer::Load(const Sprite& sprite, Slot& slot) {
     // A streaming texture of the software renderer is its own surface, so
     // baked copies read the pixels from it and no second copy is kept.
     SDL_Surface* px = slot.picture.pixels.get();
-    t.reset(SDL_CreateTexture(renderer_, px->format->format, SDL_TEXTUREACCESS_STREAMING, px->w, px->h));
-    if (t && SDL_UpdateTexture(t.get(), nullptr, px->pixels, px->pitch) != 0) t.reset();
+    if (slot.picture.opaque) {
+      t = OpaqueInTargetLayout(px, SDL_TEXTUREACCESS_STREAMING);
+    } else {
+      t.reset(SDL_CreateTexture(renderer_, px->format->format, SDL_TEXTUREACCESS_STREAMING, px->w, px->h));
+      if (t && SDL_UpdateTexture(t.get(), nullptr, px->pixels, px->pitch) != 0) t.reset();
+    }
     slot.picture.pixels.reset();
   } else {
     t.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
@@ -177,14 +198,20 @@ void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegree
       SdlTexturePtr copy;
       void* texels = nullptr;
       int pitch = 0;
-      if (SDL_LockTexture(t, nullptr, &texels, &pitch) == 0) {
-        SdlSurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(texels, pic.visible.w, pic.visible.h, 32, pitch,
-                                                              SDL_PIXELFORMAT_ARGB8888));
+      Uint32 format = 0;
+      const bool opaqueCopy = pic.opaque && !seeThrough;
+      if (SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) == 0 &&
+          SDL_LockTexture(t, nullptr, &texels, &pitch) == 0) {
+        SdlSurfacePtr view(
+            SDL_CreateRGBSurfaceWithFormatFrom(texels, pic.visible.w, pic.visible.h, 32, pitch, format));
         SdlSurfacePtr s = view ? soft::MakeVariant(view.get(), out.w, out.h, baked, flipX, seeThrough) : nullptr;
         SDL_UnlockTexture(t);
-        if (s) copy.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+        if (s && opaqueCopy)
+          copy = OpaqueInTargetLayout(s.get(), SDL_TEXTUREACCESS_STATIC);
+        else if (s)
+          copy.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
       }
-      if (copy) variants_.Store(v, std::move(copy), pic.opaque && !seeThrough, pixels * 4);
+      if (copy) variants_.Store(v, std::move(copy), opaqueCopy, pixels * 4);
     }
     if (v.texture) {
       if (seeThrough)
@@ -194,7 +221,7 @@ void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegree
       return;
     }
   }
-  Copy(t, SDL_BLENDMODE_BLEND, tint, out, flipX);
+  Copy(t, pic.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, tint, out, flipX);
 }
 
 void SdlRenderer::FillRect(const Rect& dst, Color c) {

@@ -28,8 +28,10 @@ namespace hopsa {
 // pixels there, edge by edge, so strips laid side by side leave no seams.
 class SdlRenderer : public IRenderer {
  public:
-  // `renderer` is not owned and must outlive this object.
-  explicit SdlRenderer(SDL_Renderer* renderer);
+  // `renderer` is not owned and must outlive this object. `targetFormat` is
+  // the pixel format a software renderer draws into; 0 means the window's
+  // (or ARGB8888 when the renderer has no window).
+  explicit SdlRenderer(SDL_Renderer* renderer, Uint32 targetFormat = 0);
   ~SdlRenderer() override;
 
   Vec2 ScreenSize() const override;
@@ -64,9 +66,13 @@ class SdlRenderer : public IRenderer {
   void Load(const Sprite& sprite, Slot& slot);
   void DrawSoftware(Slot& slot, const Rect& dst, float rotationDegrees, Color tint, bool flipX);
   void Copy(SDL_Texture* t, SDL_BlendMode mode, soft::Tint tint, const SDL_Rect& out, bool flipX);
+  SdlTexturePtr OpaqueInTargetLayout(SDL_Surface* argb, SDL_TextureAccess access);
 
   SDL_Renderer* renderer_;                         // not owned
   bool software_ = false;
+  // Software renderer: the format opaque pictures are kept in. The target's
+  // own when it is XRGB8888 (a window), so they are copied row by row.
+  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
   std::vector<Slot> byId_;                         // sprites from Resources (id >= 1)
   std::unordered_map<std::string, Slot> byFile_;   // sprites made elsewhere (id 0)
   uint32_t nextFileKey_ = 0x80000000u;

@@ -42,7 +42,8 @@ bool IsOpaque(SDL_Surface* argb);
 // the conversion fails.
 Picture Prepare(SDL_Surface* loaded);
 
-// A w×h copy of `src` (ARGB8888): scaled with linear filtering on
+// A w×h ARGB8888 copy of `src` (any 32-bit layout; one without alpha counts
+// as opaque): scaled with linear filtering on
 // premultiplied colour (so transparent pixels do not darken the edges), the
 // tint multiplied in, mirrored left to right when asked. With `noAlpha` the
 // copy is RGB888 (no alpha channel; for opaque pictures drawn with one alpha
