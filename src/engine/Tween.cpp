@@ -21,6 +21,64 @@ std::vector<TweenRef>& Added() {
   return v;
 }
 
+// Tweens are short-lived and made in play (a hop on every hit, a fade on
+// every judgement). Their blocks are kept for reuse, one free list per block
+// size, so making a tween in a running scene does not reach the heap. The
+// lists are plain static data without a destructor, safe to use while other
+// statics are torn down at exit.
+struct FreeBlocks {
+  size_t size;
+  void* head;
+  int count;
+};
+constexpr int kBlockSizes = 8;
+constexpr int kMaxFreePerSize = 256;
+FreeBlocks gFree[kBlockSizes];
+
+void* TakeBlock(size_t size) {
+  for (auto& f : gFree)
+    if (f.size == size && f.head) {
+      void* p = f.head;
+      f.head = *static_cast<void**>(p);
+      --f.count;
+      return p;
+    }
+  return ::operator new(size);
+}
+
+void GiveBlock(void* p, size_t size) {
+  for (auto& f : gFree) {
+    if (f.size == 0) f.size = size;
+    if (f.size != size) continue;
+    if (f.count >= kMaxFreePerSize) break;
+    *static_cast<void**>(p) = f.head;
+    f.head = p;
+    ++f.count;
+    return;
+  }
+  ::operator delete(p);
+}
+
+template <class T>
+struct Recycling {
+  using value_type = T;
+  Recycling() = default;
+  template <class U>
+  Recycling(const Recycling<U>&) {}
+  T* allocate(size_t n) {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    return static_cast<T*>(TakeBlock(std::max(n * sizeof(T), sizeof(void*))));
+  }
+  void deallocate(T* p, size_t n) { GiveBlock(p, std::max(n * sizeof(T), sizeof(void*))); }
+  template <class U>
+  bool operator==(const Recycling<U>&) const { return true; }
+};
+
+template <class T, class... Args>
+std::shared_ptr<T> New(Args&&... args) {
+  return std::allocate_shared<T>(Recycling<T>{}, std::forward<Args>(args)...);
+}
+
 void Add(TweenRef t) {
   t->createdFrame_ = Time::frameCount;
   if (gStepping)
@@ -100,6 +158,14 @@ float Tween::Eval(float t) const {
   return t;
 }
 
+void Tween::Complete() {
+  if (onComplete_) {
+    onComplete_();
+  } else if (completeThunk_ && !completeAlive_.expired()) {
+    completeThunk_(completeReceiver_, completeMethod_);
+  }
+}
+
 void Tween::Kill(bool complete) {
   if (!active_) return;
   active_ = false;
@@ -110,7 +176,7 @@ void Tween::Kill(bool complete) {
     }
     bool backwards = loopType_ == LoopType::Yoyo && loops_ > 0 && (loops_ % 2 == 0);
     Apply(Eval(backwards ? 0.0f : 1.0f));
-    if (onComplete_) onComplete_();
+    Complete();
   }
 }
 
@@ -134,7 +200,7 @@ bool Tween::Advance(float dt) {
       loopIndex_ += 1;
       if (loops_ >= 0 && loopIndex_ >= loops_) {
         active_ = false;
-        if (onComplete_) onComplete_();
+        Complete();
         return false;
       }
       float over = duration_ > 0 ? local - duration_ : 0;
@@ -152,6 +218,28 @@ bool Tween::Advance(float dt) {
 }
 
 // ---- Sequence ----
+
+// Step lists keep their storage for the next sequence (one is made on every
+// judgement). The pool is never freed: sequences may still be destroyed
+// while statics are torn down at exit.
+std::vector<std::vector<Sequence::Step>>& Sequence::SpareSteps() {
+  static auto* spare = new std::vector<std::vector<Step>>();
+  return *spare;
+}
+
+Sequence::Sequence() {
+  auto& spare = SpareSteps();
+  if (!spare.empty()) {
+    steps_ = std::move(spare.back());
+    spare.pop_back();
+  }
+}
+
+Sequence::~Sequence() {
+  steps_.clear();
+  auto& spare = SpareSteps();
+  if (steps_.capacity() > 0 && spare.size() < 64) spare.push_back(std::move(steps_));
+}
 
 Sequence& Sequence::Append(TweenRef t) {
   if (!t) return *this;
@@ -223,7 +311,7 @@ bool Sequence::TargetAlive() const {
 // ---- Tweens ----
 
 Tween& Tweens::To(Object& owner, std::function<float()> get, std::function<void(float)> set, float to, float d) {
-  auto t = std::make_shared<FloatTween>(owner.SharedFromThis(), std::move(get), std::move(set), to, d);
+  auto t = New<FloatTween>(owner.SharedFromThis(), std::move(get), std::move(set), to, d);
   Tween& ref = *t;
   Add(std::move(t));
   return ref;
@@ -240,32 +328,32 @@ Tween& Tweens::Fade(UIElement& e, float to, float d) {
 }
 
 Tween& Tweens::LocalMove(GameObject& o, Vec3 to, float d) {
-  auto t = std::make_shared<VecTween>(o, VecTween::What::Position, to, 7, d);
+  auto t = New<VecTween>(o, VecTween::What::Position, to, 7, d);
   Tween& ref = *t;
   Add(std::move(t));
   return ref;
 }
 Tween& Tweens::LocalMoveX(GameObject& o, float to, float d) {
-  auto t = std::make_shared<VecTween>(o, VecTween::What::Position, Vec3{to, 0, 0}, 1, d);
+  auto t = New<VecTween>(o, VecTween::What::Position, Vec3{to, 0, 0}, 1, d);
   Tween& ref = *t;
   Add(std::move(t));
   return ref;
 }
 Tween& Tweens::LocalMoveY(GameObject& o, float to, float d) {
-  auto t = std::make_shared<VecTween>(o, VecTween::What::Position, Vec3{0, to, 0}, 2, d);
+  auto t = New<VecTween>(o, VecTween::What::Position, Vec3{0, to, 0}, 2, d);
   Tween& ref = *t;
   Add(std::move(t));
   return ref;
 }
 Tween& Tweens::Scale(GameObject& o, Vec3 to, float d) {
-  auto t = std::make_shared<VecTween>(o, VecTween::What::Scale, to, 7, d);
+  auto t = New<VecTween>(o, VecTween::What::Scale, to, 7, d);
   Tween& ref = *t;
   Add(std::move(t));
   return ref;
 }
 
 SequenceRef Tweens::NewSequence() {
-  auto s = std::make_shared<Sequence>();
+  auto s = New<Sequence>();
   Add(s);
   return s;
 }

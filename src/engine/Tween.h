@@ -1,6 +1,8 @@
 #pragma once
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -24,7 +26,29 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // loops: total plays (-1 = forever); Yoyo plays every second loop backwards.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops; loopType_ = type; return *this; }
   Tween& SetEase(Ease e) { ease_ = e; return *this; }
-  Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
+  Tween& OnComplete(std::function<void()> f) {
+    onComplete_ = std::move(f);
+    completeThunk_ = nullptr;
+    return *this;
+  }
+  // A member function of an engine object, called only while the object is
+  // in the world. Stores no closure, so it allocates nothing (a frame that
+  // starts a tween stays allocation-free).
+  template <class C>
+  Tween& OnComplete(C* receiver, void (C::*method)()) {
+    static_assert(std::is_base_of_v<Object, C>, "the receiver must be an engine object");
+    static_assert(sizeof(method) <= sizeof(completeMethod_), "member function pointer does not fit");
+    onComplete_ = nullptr;
+    completeReceiver_ = receiver;
+    completeAlive_ = receiver ? static_cast<Object*>(receiver)->weak_from_this() : std::weak_ptr<Object>();
+    std::memcpy(completeMethod_, &method, sizeof(method));
+    completeThunk_ = [](void* r, const unsigned char* m) {
+      void (C::*fn)();
+      std::memcpy(&fn, m, sizeof(fn));
+      (static_cast<C*>(r)->*fn)();
+    };
+    return *this;
+  }
   void Kill(bool complete = false);
   bool IsActive() const { return active_; }
   float Duration() const { return duration_; }
@@ -40,6 +64,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual void Apply(float t) {}     // t in 0..1, eased
   virtual bool TargetAlive() const { return true; }
   float Eval(float t) const;
+  void Complete();
 
   float duration_ = 0;
   float delay_ = 0;
@@ -47,6 +72,10 @@ class Tween : public std::enable_shared_from_this<Tween> {
   LoopType loopType_ = LoopType::Restart;
   Ease ease_ = Ease::Linear;
   std::function<void()> onComplete_;
+  void (*completeThunk_)(void*, const unsigned char*) = nullptr;
+  void* completeReceiver_ = nullptr;
+  std::weak_ptr<Object> completeAlive_;
+  alignas(void*) unsigned char completeMethod_[2 * sizeof(void*)] = {};
   float elapsed_ = 0;
   bool begun_ = false;
   bool active_ = true;
@@ -59,6 +88,8 @@ using TweenRef = std::shared_ptr<Tween>;
 // Tweens played one after another (Append), or alongside the previous step (Join).
 class Sequence : public Tween {
  public:
+  Sequence();
+  ~Sequence() override;
   Sequence& Append(TweenRef t);
   Sequence& Join(TweenRef t);
   Sequence& AppendInterval(float seconds);
@@ -76,6 +107,7 @@ class Sequence : public Tween {
     std::function<void()> callback;
     bool fired = false;
   };
+  static std::vector<std::vector<Step>>& SpareSteps();
   std::vector<Step> steps_;
   float lastStart_ = 0;
 };

@@ -118,3 +118,28 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameStartsCountingFromThatFrame) {
   backend.StepFrame();
   EXPECT_FLOAT_EQ(sprite->color.a, 0.0f);
 }
+
+// A member call-back runs once on completion, and not at all once its
+// receiver has left the world (the tween's own target lives on). Recycled
+// tween storage must not carry an old call-back into a new tween.
+TEST_F(TweenTest, AMemberCallBackRunsOnlyWhileItsReceiverLives) {
+  struct Counter : Component {
+    int calls = 0;
+    void Done() { ++calls; }
+  };
+  Counter& kept = GameObject::Create("kept").AddComponent<Counter>();
+  GameObject& goneObject = GameObject::Create("gone");
+  Counter& gone = goneObject.AddComponent<Counter>();
+  Tweens::Fade(*sprite, 0.0f, 0.3f).OnComplete(&kept, &Counter::Done);
+  Tweens::Fade(*sprite, 0.0f, 0.3f).OnComplete(&gone, &Counter::Done);
+  backend.StepFrame();
+  Destroy(&goneObject);
+  backend.StepFrames(5);
+  EXPECT_EQ(kept.calls, 1);
+  EXPECT_EQ(Tweens::Count(), 0u);
+
+  // Storage of the finished tweens is reused; a plain tween made from it calls nothing.
+  for (int i = 0; i < 4; ++i) Tweens::Fade(*sprite, 1.0f, 0.1f);
+  backend.StepFrames(3);
+  EXPECT_EQ(kept.calls, 1);
+}
