@@ -194,7 +194,7 @@ void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegree
     bool isNew = false;
     soft::VariantCache::Entry& v =
         variants_.Find({slot.key, out.w, out.h, baked.Packed(), flipX, seeThrough}, isNew);
-    if (!v.texture && !isNew) {
+    if (!v.texture && !v.failed && !isNew) {
       SdlTexturePtr copy;
       void* texels = nullptr;
       int pitch = 0;
@@ -211,7 +211,10 @@ void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegree
         else if (s)
           copy.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
       }
-      if (copy) variants_.Store(v, std::move(copy), opaqueCopy, pixels * 4);
+      if (copy)
+        variants_.Store(v, std::move(copy), opaqueCopy, pixels * 4);
+      else
+        v.failed = true;  // SDL said why; drawing goes on through the direct path
     }
     if (v.texture) {
       if (seeThrough)

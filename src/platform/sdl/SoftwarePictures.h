@@ -67,6 +67,7 @@ class VariantCache {
   };
   struct Entry {
     SdlTexturePtr texture;  // null until the combination is asked for a second time
+    bool failed = false;    // the copy could not be made: not tried again
     bool opaque = false;
     size_t bytes = 0;
     uint64_t lastUse = 0;
