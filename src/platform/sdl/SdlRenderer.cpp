@@ -213,8 +213,12 @@ void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegree
       }
       if (copy)
         variants_.Store(v, std::move(copy), opaqueCopy, pixels * 4);
-      else
-        v.failed = true;  // SDL said why; drawing goes on through the direct path
+      else {
+        // Drawing goes on through the direct path.
+        v.failed = true;
+        Log::Warning("Cannot make a " + std::to_string(out.w) + "x" + std::to_string(out.h) +
+                     " copy of a picture: " + SDL_GetError());
+      }
     }
     if (v.texture) {
       if (seeThrough)
