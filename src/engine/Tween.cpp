@@ -87,6 +87,15 @@ void Add(TweenRef t) {
     Running().push_back(std::move(t));
 }
 
+// Makes a tween of kind T and starts it.
+template <class T, class... Args>
+Tween& Start(Args&&... args) {
+  auto t = New<T>(std::forward<Args>(args)...);
+  Tween& ref = *t;
+  Add(std::move(t));
+  return ref;
+}
+
 // A float tween with its target's liveness.
 class FloatTween : public Tween {
  public:
@@ -311,10 +320,7 @@ bool Sequence::TargetAlive() const {
 // ---- Tweens ----
 
 Tween& Tweens::To(Object& owner, std::function<float()> get, std::function<void(float)> set, float to, float d) {
-  auto t = New<FloatTween>(owner.SharedFromThis(), std::move(get), std::move(set), to, d);
-  Tween& ref = *t;
-  Add(std::move(t));
-  return ref;
+  return Start<FloatTween>(owner.SharedFromThis(), std::move(get), std::move(set), to, d);
 }
 
 Tween& Tweens::Fade(SpriteRenderer& s, float to, float d) {
@@ -328,28 +334,16 @@ Tween& Tweens::Fade(UIElement& e, float to, float d) {
 }
 
 Tween& Tweens::LocalMove(GameObject& o, Vec3 to, float d) {
-  auto t = New<VecTween>(o, VecTween::What::Position, to, 7, d);
-  Tween& ref = *t;
-  Add(std::move(t));
-  return ref;
+  return Start<VecTween>(o, VecTween::What::Position, to, 7, d);
 }
 Tween& Tweens::LocalMoveX(GameObject& o, float to, float d) {
-  auto t = New<VecTween>(o, VecTween::What::Position, Vec3{to, 0, 0}, 1, d);
-  Tween& ref = *t;
-  Add(std::move(t));
-  return ref;
+  return Start<VecTween>(o, VecTween::What::Position, Vec3{to, 0, 0}, 1, d);
 }
 Tween& Tweens::LocalMoveY(GameObject& o, float to, float d) {
-  auto t = New<VecTween>(o, VecTween::What::Position, Vec3{0, to, 0}, 2, d);
-  Tween& ref = *t;
-  Add(std::move(t));
-  return ref;
+  return Start<VecTween>(o, VecTween::What::Position, Vec3{0, to, 0}, 2, d);
 }
 Tween& Tweens::Scale(GameObject& o, Vec3 to, float d) {
-  auto t = New<VecTween>(o, VecTween::What::Scale, to, 7, d);
-  Tween& ref = *t;
-  Add(std::move(t));
-  return ref;
+  return Start<VecTween>(o, VecTween::What::Scale, to, 7, d);
 }
 
 SequenceRef Tweens::NewSequence() {
