@@ -22,15 +22,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Uint32 targetFormat) : renderer
   if (targetFormat == SDL_PIXELFORMAT_RGB888) opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
 }
 
-SdlTexturePtr SdlRenderer::OpaqueInTargetLayout(SDL_Surface* argb, SDL_TextureAccess access) {
+SdlTexturePtr SdlRenderer::TextureInLayout(SDL_Surface* pixels, Uint32 format, SDL_TextureAccess access) {
   SdlSurfacePtr converted;
-  SDL_Surface* px = argb;
-  if (opaqueFormat_ != argb->format->format) {
-    converted.reset(SDL_ConvertSurfaceFormat(argb, opaqueFormat_, 0));
+  SDL_Surface* px = pixels;
+  if (format != pixels->format->format) {
+    converted.reset(SDL_ConvertSurfaceFormat(pixels, format, 0));
     if (!converted) return nullptr;
     px = converted.get();
   }
-  SdlTexturePtr t(SDL_CreateTexture(renderer_, px->format->format, access, px->w, px->h));
+  SdlTexturePtr t(SDL_CreateTexture(renderer_, format, access, px->w, px->h));
   if (t && SDL_UpdateTexture(t.get(), nullptr, px->pixels, px->pitch) != 0) t.reset();
   return t;
 }
@@ -73,12 +73,7 @@ void SdlRenderer::Load(const Sprite& sprite, Slot& slot) {
     // A streaming texture of the software renderer is its own surface, so
     // baked copies read the pixels from it and no second copy is kept.
     SDL_Surface* px = slot.picture.pixels.get();
-    if (slot.picture.opaque) {
-      t = OpaqueInTargetLayout(px, SDL_TEXTUREACCESS_STREAMING);
-    } else {
-      t.reset(SDL_CreateTexture(renderer_, px->format->format, SDL_TEXTUREACCESS_STREAMING, px->w, px->h));
-      if (t && SDL_UpdateTexture(t.get(), nullptr, px->pixels, px->pitch) != 0) t.reset();
-    }
+    t = TextureInLayout(px, slot.picture.opaque ? opaqueFormat_ : px->format->format, SDL_TEXTUREACCESS_STREAMING);
     slot.picture.pixels.reset();
   } else {
     t.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
@@ -206,10 +201,7 @@ void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegree
             SDL_CreateRGBSurfaceWithFormatFrom(texels, pic.visible.w, pic.visible.h, 32, pitch, format));
         SdlSurfacePtr s = view ? soft::MakeVariant(view.get(), out.w, out.h, baked, flipX, seeThrough) : nullptr;
         SDL_UnlockTexture(t);
-        if (s && opaqueCopy)
-          copy = OpaqueInTargetLayout(s.get(), SDL_TEXTUREACCESS_STATIC);
-        else if (s)
-          copy.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+        if (s) copy = TextureInLayout(s.get(), opaqueCopy ? opaqueFormat_ : s->format->format, SDL_TEXTUREACCESS_STATIC);
       }
       if (copy)
         variants_.Store(v, std::move(copy), opaqueCopy, pixels * 4);

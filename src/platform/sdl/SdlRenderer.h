@@ -66,7 +66,8 @@ class SdlRenderer : public IRenderer {
   void Load(const Sprite& sprite, Slot& slot);
   void DrawSoftware(Slot& slot, const Rect& dst, float rotationDegrees, Color tint, bool flipX);
   void Copy(SDL_Texture* t, SDL_BlendMode mode, soft::Tint tint, const SDL_Rect& out, bool flipX);
-  SdlTexturePtr OpaqueInTargetLayout(SDL_Surface* argb, SDL_TextureAccess access);
+  // A texture of `pixels` converted to `format` (when it differs).
+  SdlTexturePtr TextureInLayout(SDL_Surface* pixels, Uint32 format, SDL_TextureAccess access);
 
   SDL_Renderer* renderer_;                         // not owned
   bool software_ = false;
