@@ -131,10 +131,17 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const Rect& dst, float rotati
     SDL_RenderCopyExF(renderer_, t, nullptr, &r, -static_cast<double>(rotationDegrees), nullptr, flip);
 }
 
-void SdlRenderer::Copy(SDL_Texture* t, SDL_BlendMode mode, soft::Tint tint, const SDL_Rect& out, bool flipX) {
+namespace {
+// How the next copy of `t` blends and what it multiplies in.
+void SetDrawMode(SDL_Texture* t, SDL_BlendMode mode, soft::Tint tint) {
   SDL_SetTextureBlendMode(t, mode);
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
+}
+}  // namespace
+
+void SdlRenderer::Copy(SDL_Texture* t, SDL_BlendMode mode, soft::Tint tint, const SDL_Rect& out, bool flipX) {
+  SetDrawMode(t, mode, tint);
   if (flipX)
     SDL_RenderCopyEx(renderer_, t, nullptr, &out, 0, nullptr, SDL_FLIP_HORIZONTAL);
   else
@@ -155,9 +162,7 @@ void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegree
   if (rotationDegrees != 0) {
     // Rare, and SDL's rotating blit is general anyway: turn the visible
     // area about the centre of the whole picture.
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, tint.a);
+    SetDrawMode(t, SDL_BLENDMODE_BLEND, tint);
     SDL_FRect r{vx, vy, vw, vh};
     SDL_FPoint centre{dst.x + dst.w / 2 - vx, dst.y + dst.h / 2 - vy};
     SDL_RenderCopyExF(renderer_, t, nullptr, &r, -static_cast<double>(rotationDegrees), &centre,
