@@ -52,22 +52,6 @@ def onepole_lp(x, cutoff):
     return y
 
 
-def biquad_bp(x, f0, q):
-    """RBJ band-pass (constant 0 dB peak gain)."""
-    w0 = 2 * np.pi * f0 / SR
-    alpha = np.sin(w0) / (2 * q)
-    b0, b1, b2 = alpha, 0.0, -alpha
-    a0, a1, a2 = 1 + alpha, -2 * np.cos(w0), 1 - alpha
-    b0, b1, b2, a1, a2 = b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0
-    y = np.zeros_like(x)
-    x1 = x2 = y1 = y2 = 0.0
-    for i in range(len(x)):
-        v = b0 * x[i] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
-        x2, x1, y2, y1 = x1, x[i], y1, v
-        y[i] = v
-    return y
-
-
 def sine_sweep(f0, f1, dur, tau):
     """Sine whose frequency glides exponentially from f0 towards f1 (time constant tau)."""
     t = t_axis(dur)

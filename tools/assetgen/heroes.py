@@ -136,10 +136,10 @@ def _ears_back(rig, hx, hy, r, main, light):
     kind = rig["ears"]
     out = []
     if kind == "round":
-        for a, sc in ((-38, 0.85),):
-            ex, ey = hx + r * 0.88 * math.sin(math.radians(a)), hy - r * 0.88 * math.cos(math.radians(a))
-            out.append(Shape(circle(ex, ey, r * 0.36 * sc / 0.85), shade(main, 0.85), OUTLINE, W))
-            out.append(Shape(circle(ex, ey, r * 0.18), light))
+        a = math.radians(-38)
+        ex, ey = hx + r * 0.88 * math.sin(a), hy - r * 0.88 * math.cos(a)
+        out.append(Shape(circle(ex, ey, r * 0.36), shade(main, 0.85), OUTLINE, W))
+        out.append(Shape(circle(ex, ey, r * 0.18), light))
     elif kind == "pointy":
         base = [(hx - r * 0.80, hy - r * 0.35), (hx - r * 0.55, hy - r * 1.55), (hx - r * 0.05, hy - r * 0.80)]
         out.append(Shape(round_polygon(base, 4), shade(main, 0.85), OUTLINE, W))
@@ -281,13 +281,13 @@ def _leg(rig, ang, lenf, front):
     return [s, Shape(ellipse(fx, fy, frx, fry, rot), fcol, OUTLINE, W)]
 
 
-def _scarf(rig, lean_dir=1.0):
+def _scarf(rig):
     if rig["muzzle"] != "beak":
         return [], []
     hx, hy, r = rig["head"]
     band = ellipse(hx - 2, hy + r * 0.98, r * 0.92, 9)
-    tail = [(hx - r * 0.6, hy + r * 0.95), (hx - r * 1.35, hy + r * 1.05 + 10 * lean_dir),
-            (hx - r * 1.30, hy + r * 1.45 + 10 * lean_dir), (hx - r * 0.4, hy + r * 1.2)]
+    tail = [(hx - r * 0.6, hy + r * 0.95), (hx - r * 1.35, hy + r * 1.05 + 10),
+            (hx - r * 1.30, hy + r * 1.45 + 10), (hx - r * 0.4, hy + r * 1.2)]
     red = (232, 52, 64)
     return ([Shape(round_polygon(tail, 3), shade(red, 0.85), OUTLINE, 4.0)],
             [Shape(band, red, OUTLINE, 4.0)])
@@ -376,7 +376,7 @@ def fit_scale(name):
     return best
 
 
-def render_pose(name, frame, w, h, scale, ground_y, centre_x=None, effects=True, bg=(0, 0, 0, 0)):
+def render_pose(name, frame, w, h, scale, ground_y, centre_x=None):
     shapes, head, r = build(name, frame)
     x0, y0, x1, y1 = bbox(shapes)
     lift = POSES[frame].get("lift", 0) * scale
@@ -387,11 +387,9 @@ def render_pose(name, frame, w, h, scale, ground_y, centre_x=None, effects=True,
     else:
         dx = w / 2 - (x0 + x1) / 2 * scale
     xf = Xf.translate(dx, ground_y - y1 * scale - lift) @ Xf.scale(scale)
-    c = Canvas(w, h, bg)
+    c = Canvas(w, h)
     c.shapes(shapes, xf)
-    if effects:
-        hp = xf.pt(head)
-        c.shapes(_effects(frame, hp, r, scale))
+    c.shapes(_effects(frame, xf.pt(head), r, scale))
     return c.finish()
 
 

@@ -188,6 +188,15 @@ def cloud(cx, cy, s):
     return [(cx + dx * s, cy + dy * s, r * s) for dx, dy, r in parts]
 
 
+def draw_cloud(c, cx, cy, s):
+    """A white cloud of overlapping circles over its pale blue shadow 6 px lower."""
+    circles = cloud(cx, cy, s)
+    for x, y, r in circles:
+        c.poly(circle(x, y + 6, r), (180, 215, 245))
+    for x, y, r in circles:
+        c.poly(circle(x, y, r), WHITE)
+
+
 def background_far():
     w, h = 1280, 720
     c = gradient_canvas(w, h, SKY_TOP, SKY_BOTTOM, ss=2, y1=540)
@@ -195,11 +204,7 @@ def background_far():
     clouds = [(120, 120, 90), (470, 80, 70), (760, 150, 100), (1080, 95, 75)]
     for cx, cy, s in clouds:
         for off in (-w, 0, w):
-            circles = cloud(cx + off, cy, s)
-            for x, y, r in circles:
-                c.poly(circle(x, y + 6, r), (180, 215, 245))
-            for x, y, r in circles:
-                c.poly(circle(x, y, r), WHITE)
+            draw_cloud(c, cx + off, cy, s)
     layers = [(430, [(1, 26), (3, 14), (5, 6)], 3, (150, 212, 186)),
               (500, [(2, 22), (3, 10), (7, 5)], 4, (112, 196, 120))]
     for base, terms, seed, col in layers:
@@ -536,11 +541,7 @@ def home_background():
         c.poly(ellipse(150 + dx, 120, 7, 10), OUTLINE)
     c.line(arc(150, 138, 26, 18, 20, 160), OUTLINE, 5)
     for cx, cy, s in ((1030, 110, 80), (420, 70, 60)):
-        circles = cloud(cx, cy, s)
-        for x, y, r in circles:
-            c.poly(circle(x, y + 6, r), (180, 215, 245))
-        for x, y, r in circles:
-            c.poly(circle(x, y, r), WHITE)
+        draw_cloud(c, cx, cy, s)
     xs = np.arange(0, w + 1, 4, dtype=float)
     ys = 520 + periodic(xs, w, [(1, 20), (3, 10)], 8)
     c.poly(list(zip(xs, ys)) + [(w, h), (0, h)], (112, 196, 120))
