@@ -223,6 +223,7 @@ TEST_F(OffscreenRendererTest, FadesBakeNothingAndCopiesStayWithinTheirLimits) {
   soft::VariantCache& cache = out_.sdlRenderer()->variants();
   for (int i = 1; i <= 30; ++i) out_.DrawSprite(*glass, {0, 0, 80, 40}, 0, Color{1, 1, 1, i / 31.0f}, false);
   EXPECT_EQ(cache.baked(), 0u);
+  EXPECT_EQ(cache.size(), 0u);  // combinations seen once wait in a fixed ring, not in the cache
   // An opaque picture fading shares one copy without alpha, whatever the alpha.
   for (int i = 1; i <= 30; ++i) out_.DrawSprite(*halves_, {0, 0, 80, 40}, 0, Color{1, 1, 1, i / 31.0f}, false);
   EXPECT_EQ(cache.baked(), 1u);

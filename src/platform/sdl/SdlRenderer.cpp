@@ -191,10 +191,10 @@ void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegree
     const bool seeThrough = pic.opaque && tint.a < 255;
     soft::Tint baked = tint;
     if (seeThrough) baked.a = 255;
-    bool isNew = false;
-    soft::VariantCache::Entry& v =
-        variants_.Find({slot.key, out.w, out.h, baked.Packed(), flipX, seeThrough}, isNew);
-    if (!v.texture && !v.failed && !isNew) {
+    const soft::VariantCache::Key key{slot.key, out.w, out.h, baked.Packed(), flipX, seeThrough};
+    bool firstTime = false;
+    soft::VariantCache::Entry* v = variants_.Find(key, firstTime);
+    if (!v && !firstTime) {
       SdlTexturePtr copy;
       void* texels = nullptr;
       int pitch = 0;
@@ -208,20 +208,17 @@ void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegree
         SDL_UnlockTexture(t);
         if (s) copy = TextureInLayout(s.get(), opaqueCopy ? opaqueFormat_ : s->format->format, SDL_TEXTUREACCESS_STATIC);
       }
-      if (copy)
-        variants_.Store(v, std::move(copy), opaqueCopy, pixels * 4);
-      else {
-        // Drawing goes on through the direct path.
-        v.failed = true;
+      // Drawing goes on through the direct path when the copy cannot be made.
+      if (!copy)
         Log::Warning("Cannot make a " + std::to_string(out.w) + "x" + std::to_string(out.h) +
                      " copy of a picture: " + SDL_GetError());
-      }
+      v = &variants_.Store(key, std::move(copy), opaqueCopy, pixels * 4);
     }
-    if (v.texture) {
+    if (v && v->texture) {
       if (seeThrough)
-        Copy(v.texture.get(), SDL_BLENDMODE_BLEND, soft::Tint{255, 255, 255, tint.a}, out, false);
+        Copy(v->texture.get(), SDL_BLENDMODE_BLEND, soft::Tint{255, 255, 255, tint.a}, out, false);
       else
-        Copy(v.texture.get(), v.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, soft::Tint{}, out, false);
+        Copy(v->texture.get(), v->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, soft::Tint{}, out, false);
       return;
     }
   }

@@ -136,21 +136,33 @@ size_t VariantCache::KeyHash::operator()(const Key& k) const {
   return static_cast<size_t>(h ^ (h >> 29));
 }
 
-VariantCache::Entry& VariantCache::Find(const Key& key, bool& isNew) {
-  auto [it, inserted] = entries_.try_emplace(key);
-  isNew = inserted;
-  it->second.lastUse = ++clock_;
-  if (inserted) EvictOver(&it->second);
-  return it->second;
+VariantCache::Entry* VariantCache::Find(const Key& key, bool& firstTime) {
+  firstTime = false;
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUse = ++clock_;
+    return &it->second;
+  }
+  for (Key& k : recent_)
+    if (k == key) {
+      k = Key{};  // asked for again: the caller bakes it now
+      return nullptr;
+    }
+  firstTime = true;
+  recent_[nextRecent_] = key;
+  nextRecent_ = (nextRecent_ + 1) % kRecent;
+  return nullptr;
 }
 
-void VariantCache::Store(Entry& entry, SdlTexturePtr texture, bool opaque, size_t bytes) {
-  bytes_ -= entry.bytes;
-  entry.texture = std::move(texture);
-  entry.opaque = opaque;
-  entry.bytes = entry.texture ? bytes : 0;
-  bytes_ += entry.bytes;
-  EvictOver(&entry);
+VariantCache::Entry& VariantCache::Store(const Key& key, SdlTexturePtr texture, bool opaque, size_t bytes) {
+  Entry& e = entries_[key];
+  bytes_ -= e.bytes;
+  e.texture = std::move(texture);
+  e.opaque = opaque;
+  e.bytes = e.texture ? bytes : 0;
+  e.lastUse = ++clock_;
+  bytes_ += e.bytes;
+  EvictOver(&e);
+  return e;
 }
 
 void VariantCache::SetLimits(size_t maxEntries, size_t maxBytes) {
@@ -166,7 +178,7 @@ size_t VariantCache::baked() const {
 }
 
 void VariantCache::EvictOver(const Entry* keep) {
-  // Over the limits only when a new combination or copy arrives, which is
+  // Over the limits only when a new copy arrives, which is
   // rare in a steady scene; a scan for the oldest entry is cheap enough then.
   while (entries_.size() > maxEntries_ || bytes_ > maxBytes_) {
     auto oldest = entries_.end();

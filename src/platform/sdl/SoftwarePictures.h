@@ -53,12 +53,13 @@ SdlSurfacePtr MakeVariant(SDL_Surface* src, int w, int h, Tint tint, bool flipX,
 // Baked copies of pictures, by picture, size, tint and mirroring. A copy is
 // made the second time the same combination is asked for, so a fade (a new
 // alpha every frame) never pays for copies it uses once; everything steady
-// is baked from its second frame on. Least recently used entries go beyond
-// a count and a byte budget.
+// is baked from its second frame on. Combinations seen once wait in a small
+// fixed ring, so a fade does not allocate either. Least recently used copies
+// go beyond a count and a byte budget.
 class VariantCache {
  public:
   struct Key {
-    uint32_t picture = 0;
+    uint32_t picture = 0;  // 0: no picture (an empty ring slot)
     int w = 0, h = 0;
     uint32_t tint = 0;
     bool flipX = false;
@@ -66,17 +67,17 @@ class VariantCache {
     bool operator==(const Key&) const = default;
   };
   struct Entry {
-    SdlTexturePtr texture;  // null until the combination is asked for a second time
-    bool failed = false;    // the copy could not be made: not tried again
+    SdlTexturePtr texture;  // null when the copy could not be made (not tried again)
     bool opaque = false;
     size_t bytes = 0;
     uint64_t lastUse = 0;
   };
 
-  // The entry for `key`, created without a texture when new (`isNew` true).
-  Entry& Find(const Key& key, bool& isNew);
-  // Stores a baked copy in `entry` (returned by Find just before).
-  void Store(Entry& entry, SdlTexturePtr texture, bool opaque, size_t bytes);
+  // The stored entry for `key`, or null. When null, `firstTime` says whether
+  // the combination was new (it is then remembered for the next request).
+  Entry* Find(const Key& key, bool& firstTime);
+  // Stores a copy for `key`; a null texture records that it cannot be made.
+  Entry& Store(const Key& key, SdlTexturePtr texture, bool opaque, size_t bytes);
 
   void SetLimits(size_t maxEntries, size_t maxBytes);
   size_t size() const { return entries_.size(); }
@@ -90,6 +91,9 @@ class VariantCache {
   void EvictOver(const Entry* keep);
 
   std::unordered_map<Key, Entry, KeyHash> entries_;
+  static constexpr size_t kRecent = 64;
+  Key recent_[kRecent];
+  size_t nextRecent_ = 0;
   size_t maxEntries_ = 512;
   size_t maxBytes_ = 96u << 20;
   size_t bytes_ = 0;
