@@ -9,59 +9,25 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
-#include "engine/Time.h"
+#include "LevelBenchSupport.h"
 #include "engine/World.h"
-#include "engine/ui/RectTransform.h"
-#include "game/level/Level.h"
 #include "game/level/Lives.h"
-#include "game/level/Machine.h"
-#include "game/level/UserInput.h"
-#include "game/shell/AppState.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/OffscreenRenderer.h"
-#include "scenes/LevelScene.h"
-#include "PointerPlayer.h"
 
 namespace hopsa {
 namespace {
-
-using PerfectPointer = bench::PointerPlayer;
-
-// A level that never ends, so every measured frame is a playing frame.
-LevelSO EndlessLevel(LevelDifficulty difficulty) {
-  LevelSO l;
-  l.heroName = HeroName::Vesna;
-  l.difficulty = difficulty;
-  l.patternLimit = 1 << 30;
-  l.timeScale = 1;
-  l.beatsPerPattern = 4;
-  l.toleranceScale = 1;
-  return l;
-}
 
 void BM_LevelSceneFrame(benchmark::State& state) {
   const bool draw = state.range(0) != 0;
   const auto difficulty = state.range(1) != 0 ? LevelDifficulty::Nightmare : LevelDifficulty::Hard;
   // The offscreen picture's layout, or a desktop window's (no alpha channel).
   const bool window = state.range(2) != 0;
-  World::Reset();
-  Services::ResetToDefaults();
-  Log::SetConsole(false);
-  Random::InitState(1);
   HeadlessBackend backend;
-  if (draw) {
-    backend.SetRenderer(std::make_unique<OffscreenRenderer>(
-        1280, 720, window ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888));
-    Canvas::SetScreenSize({1280, 720});
-  }
-  backend.Attach();
-  backend.SetFps(60);
-  AppState::levelSO = EndlessLevel(difficulty);
-  LevelScene::Build();
-  GameObject::Create("Player").AddComponent<PerfectPointer>();
+  bench::StartLevelRun(backend, bench::EndlessLevel(HeroName::Vesna, difficulty),
+                       draw ? std::make_unique<OffscreenRenderer>(
+                                  1280, 720, window ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888)
+                            : nullptr);
+  bench::BuildLevelSceneWithPlayer();
   // Past the count-in and the first patterns: pictures and texts are cached,
   // the overlay has faded in, notes fill both lanes.
   backend.StepFrames(12 * 60);

@@ -4,36 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
-#include "engine/Time.h"
+#include "LevelBenchSupport.h"
 #include "engine/World.h"
 #include "game/level/Hero.h"
 #include "game/level/Level.h"
 #include "game/level/Lives.h"
 #include "game/level/Machine.h"
 #include "game/level/UserInput.h"
-#include "game/shell/AppState.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "scenes/LevelScene.h"
-#include "PointerPlayer.h"
 
 namespace hopsa {
 namespace {
 
 using bench::PointerPlayer;
 
-LevelSO EndlessLevel() {
-  LevelSO l;
-  l.heroName = HeroName::Kirra;
-  l.difficulty = LevelDifficulty::Hard;
-  l.patternLimit = 1 << 30;
-  l.timeScale = 1;
-  l.beatsPerPattern = 4;
-  l.toleranceScale = 1;
-  return l;
-}
+LevelSO EndlessLevel() { return bench::EndlessLevel(HeroName::Kirra, LevelDifficulty::Hard); }
 
 // The machine and what it needs to run and judge: level, hero, lives, input.
 void BuildMachineOnly() {
@@ -54,17 +38,10 @@ void BuildMachineOnly() {
 
 void RunMachine(benchmark::State& state, bool fullScene) {
   const int patterns = static_cast<int>(state.range(0));
-  World::Reset();
-  Services::ResetToDefaults();
-  Log::SetConsole(false);
-  Random::InitState(1);
   HeadlessBackend backend;  // no renderer: logic only
-  backend.Attach();
-  backend.SetFps(60);
-  AppState::levelSO = EndlessLevel();
+  bench::StartLevelRun(backend, EndlessLevel());
   if (fullScene) {
-    LevelScene::Build();
-    GameObject::Create("Player").AddComponent<PointerPlayer>();
+    bench::BuildLevelSceneWithPlayer();
   } else {
     BuildMachineOnly();
   }
