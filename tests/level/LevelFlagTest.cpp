@@ -97,7 +97,7 @@ TEST_F(LevelFlag, TheLevelScenePlaysTheChosenRecord) {
   EXPECT_LT(sky[0], sky[1] * 0.5) << sky[0] << " vs " << sky[1];
 }
 
-TEST_F(LevelFlag, AnUnknownLevelEndsTheRunWithItsReason) {
+TEST_F(LevelFlag, AnUnknownLevelIsACommandLineError) {
   const std::pair<const char*, const char*> cases[] = {
       {"Vesna", "--level needs HERO:DIFFICULTY"},
       {"Bob:Easy", "unknown hero \"Bob\""},
@@ -105,8 +105,9 @@ TEST_F(LevelFlag, AnUnknownLevelEndsTheRunWithItsReason) {
   };
   for (auto [level, message] : cases) {
     HopsaRun r = Hopsa({"--headless", "--scene", "Level", "--level", level, "--frames", "10"});
-    EXPECT_EQ(r.exitCode, 1) << level;
+    EXPECT_EQ(r.exitCode, 2) << level;
     EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: hopsa"), std::string::npos) << r.err;
   }
 }
 

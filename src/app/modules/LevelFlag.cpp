@@ -3,6 +3,7 @@
 // level select does (`hopsa --scene Level --level Vesna:Nightmare`).
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/common/AppOptions.h"
 #include "app/common/CommandLine.h"
@@ -13,7 +14,9 @@
 namespace hopsa {
 namespace {
 
-std::optional<std::string> gLevel;
+// The record --level names, looked up while the command line is read so that
+// a bad name is a command-line error (usage line, status 2).
+std::optional<LevelSO> gLevel;
 
 GameSetupRegistrar gRegistrar{{
     .name = "Level",
@@ -21,18 +24,20 @@ GameSetupRegistrar gRegistrar{{
     .addFlags =
         [](CommandLine& cl) {
           gLevel.reset();
-          cl.Text("level", "HERO:DIFFICULTY",
-                  "the level record the level scene plays, e.g. Tumbo:Easy (with --scene Level)", gLevel);
+          cl.Option("level", "HERO:DIFFICULTY",
+                    "the level record the level scene plays, e.g. Tumbo:Easy (with --scene Level)",
+                    [](std::string_view value) -> std::string {
+                      std::string error;
+                      gLevel = LevelLibrarySO::ByName(std::string(value), error);
+                      return gLevel ? std::string() : error;
+                    });
         },
     .scenes = nullptr,
     // Before the first scene, so the level scene finds the record where the
     // level select leaves it.
     .beforeFirstScene =
-        [](const AppOptions&, std::string& error) {
-          if (!gLevel) return true;
-          auto record = LevelLibrarySO::ByName(*gLevel, error);
-          if (!record) return false;
-          AppState::levelSO = *record;
+        [](const AppOptions&, std::string&) {
+          if (gLevel) AppState::levelSO = *gLevel;
           return true;
         },
     .afterLastFrame = nullptr,
