@@ -25,6 +25,7 @@
 #include "input_kit/TouchInput.h"
 #include "input_kit/TouchSkin.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "presentation/PresentationFixture.h"
 
 namespace hopsa::test {
 namespace {
@@ -100,23 +101,8 @@ TEST(StickLayoutTest, DirectionSkinTurnsTowardsTheResult) {
 
 // A controller object laid out as the kit expects: first child with the
 // stick area and the button area, each with its skin as first child.
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public PresentationTest {
  protected:
-  void SetUp() override {
-    Log::SetConsole(false);
-    World::Reset();
-    Services::ResetToDefaults();
-    Application::SetPlatform(RuntimePlatform::Desktop);
-    Canvas::SetScreenSize({1280, 720});
-    backend.emplace();
-    backend->Attach();
-    backend->SetFps(60);
-  }
-  void TearDown() override {
-    World::Reset();
-    backend->Detach();
-    Application::SetPlatform(RuntimePlatform::Desktop);
-  }
   void Build(Layout layout = Layout::Cross, TouchController::Trigger trigger = TouchController::Trigger::Enabled) {
     auto& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
@@ -150,7 +136,7 @@ class ControllerTest : public ::testing::Test {
     HeadlessBackend::ScriptedEvent e;
     e.kind = kind;
     e.position = p;
-    backend->At(t, e);
+    backend().At(t, e);
   }
   void StickFrom(Vec2 origin, Vec2 to) {
     stick->active = true;
@@ -158,7 +144,6 @@ class ControllerTest : public ::testing::Test {
     stick->position = to;
   }
 
-  std::optional<HeadlessBackend> backend;
   static Sprite Named(const char* name) {
     Sprite s;
     s.name = name;
@@ -197,13 +182,12 @@ TEST_F(ControllerTest, KeyboardComesFirstInTheFixedOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
+    Restart();
     Build();
-    backend->StepFrame();
-    for (Key k : c.keys) backend->KeyDown(0.05, k);
+    backend().StepFrame();
+    for (Key k : c.keys) backend().KeyDown(0.05, k);
     if (c.stickTo) StickFrom({300, 360}, *c.stickTo);
-    backend->RunUntil(0.06);
+    backend().RunUntil(0.06);
     EXPECT_EQ(controller->horizontal, c.h);
     EXPECT_EQ(controller->vertical, c.v);
     EXPECT_EQ(controller->action, GameController::Action::Release);
@@ -212,49 +196,49 @@ TEST_F(ControllerTest, KeyboardComesFirstInTheFixedOrder) {
 
 TEST_F(ControllerTest, ActionFromSpaceUpArrowAndTheTouchButton) {
   Build();
-  backend->StepFrame();
+  backend().StepFrame();
   using A = GameController::Action;
   // Space gives Press only in the frame it goes down.
-  backend->KeyDown(0.05, Key::Space);
-  backend->RunUntil(0.05);
+  backend().KeyDown(0.05, Key::Space);
+  backend().RunUntil(0.05);
   EXPECT_EQ(controller->action, A::Press);
-  backend->StepFrame();
+  backend().StepFrame();
   EXPECT_EQ(controller->action, A::Release) << "held Space is not an action";
-  backend->KeyUp(backend->frameTime() * 6 + 0.05, Key::Space);
+  backend().KeyUp(backend().frameTime() * 6 + 0.05, Key::Space);
 
   // Up counts only with spaceAndUp, and then in every frame it is held.
-  backend->KeyDown(0.2, Key::Up);
-  backend->RunUntil(0.2);
-  backend->StepFrame();
+  backend().KeyDown(0.2, Key::Up);
+  backend().RunUntil(0.2);
+  backend().StepFrame();
   EXPECT_EQ(controller->action, A::Release);
   controller->spaceAndUp = true;
-  backend->StepFrames(3);
+  backend().StepFrames(3);
   EXPECT_EQ(controller->action, A::Press);
   EXPECT_EQ(controller->vertical, Dir::Up);
   controller->spaceAndUp = false;
-  backend->KeyUp(0.4, Key::Up);
-  backend->RunUntil(0.4);
+  backend().KeyUp(0.4, Key::Up);
+  backend().RunUntil(0.4);
 
   // A held touch button presses in every frame.
   button->active = true;
   for (int i = 0; i < 3; ++i) {
-    backend->StepFrame();
+    backend().StepFrame();
     EXPECT_EQ(controller->action, A::Press);
   }
   button->active = false;
-  backend->StepFrame();
+  backend().StepFrame();
   EXPECT_EQ(controller->action, A::Release);
 }
 
 TEST_F(ControllerTest, InactiveControllerStaysNeutral) {
   Build();
   controller->active = false;
-  backend->StepFrame();
-  backend->KeyDown(0.05, Key::Left);
-  backend->KeyDown(0.05, Key::Space);
+  backend().StepFrame();
+  backend().KeyDown(0.05, Key::Left);
+  backend().KeyDown(0.05, Key::Space);
   StickFrom({300, 360}, {300, 200});
   button->active = true;
-  backend->RunUntil(0.1);
+  backend().RunUntil(0.1);
   EXPECT_EQ(controller->horizontal, Dir::None);
   EXPECT_EQ(controller->vertical, Dir::None);
   EXPECT_EQ(controller->action, GameController::Action::Release);
@@ -263,7 +247,7 @@ TEST_F(ControllerTest, InactiveControllerStaysNeutral) {
 TEST_F(ControllerTest, DraggingTheStickShowsTheTurnedSkinAtTheFirstTouch) {
   using K = HeadlessBackend::ScriptedEvent::Kind;
   Build(Layout::Rosette);
-  backend->StepFrame();
+  backend().StepFrame();
   Image* skin = stick->skin();
   ASSERT_NE(skin, nullptr);
   EXPECT_FALSE(skin->gameObject().activeSelf()) << "hidden until touched";
@@ -272,7 +256,7 @@ TEST_F(ControllerTest, DraggingTheStickShowsTheTurnedSkinAtTheFirstTouch) {
 
   Mouse(0.05, K::MouseMove, {300, 400});
   Mouse(0.05, K::MouseDown, {300, 400});
-  backend->RunUntil(0.05);
+  backend().RunUntil(0.05);
   EXPECT_TRUE(stick->active);
   EXPECT_EQ(stick->origin, (Vec2{300, 400}));
   EXPECT_FLOAT_EQ(touch->angle(), -1);
@@ -284,8 +268,8 @@ TEST_F(ControllerTest, DraggingTheStickShowsTheTurnedSkinAtTheFirstTouch) {
   EXPECT_NEAR(r.Center().y, 400, 1e-3);
 
   Mouse(0.1, K::MouseMove, {380, 320});  // up and to the right
-  backend->RunUntil(0.1);
-  backend->StepFrame();
+  backend().RunUntil(0.1);
+  backend().StepFrame();
   EXPECT_EQ(stick->position, (Vec2{380, 320}));
   EXPECT_FLOAT_EQ(touch->angle(), 45);
   EXPECT_EQ(controller->horizontal, Dir::Right);
@@ -296,8 +280,8 @@ TEST_F(ControllerTest, DraggingTheStickShowsTheTurnedSkinAtTheFirstTouch) {
   EXPECT_NEAR(r.Center().x, 300, 1e-3) << "the skin stays where the finger first touched";
 
   Mouse(0.2, K::MouseUp, {380, 320});
-  backend->RunUntil(0.2);
-  backend->StepFrame();
+  backend().RunUntil(0.2);
+  backend().StepFrame();
   EXPECT_FALSE(stick->active);
   EXPECT_FALSE(skin->gameObject().activeSelf());
   EXPECT_EQ(controller->horizontal, Dir::None);
@@ -306,10 +290,10 @@ TEST_F(ControllerTest, DraggingTheStickShowsTheTurnedSkinAtTheFirstTouch) {
 TEST_F(ControllerTest, PressingTheButtonAreaShowsThePressSkin) {
   using K = HeadlessBackend::ScriptedEvent::Kind;
   Build();
-  backend->StepFrame();
+  backend().StepFrame();
   Mouse(0.05, K::MouseMove, {1000, 300});
   Mouse(0.05, K::MouseDown, {1000, 300});
-  backend->RunUntil(0.05);
+  backend().RunUntil(0.05);
   EXPECT_TRUE(button->active);
   EXPECT_FALSE(stick->active);
   EXPECT_EQ(controller->action, GameController::Action::Press);
@@ -328,10 +312,9 @@ TEST_F(ControllerTest, DisabledLayoutsSwitchTheirAreasOff) {
       {Layout::Disabled, TouchController::Trigger::Disabled, false, false},
   };
   for (const auto& c : cases) {
-    TearDown();
-    SetUp();
+    Restart();
     Build(c.layout, c.trigger);
-    backend->StepFrame();
+    backend().StepFrame();
     EXPECT_EQ(stick->gameObject().activeSelf(), c.stickOn);
     EXPECT_EQ(button->gameObject().activeSelf(), c.buttonOn);
   }
@@ -342,15 +325,15 @@ TEST_F(ControllerTest, InTheBrowserOnlyTheKeyboardCounts) {
   Application::SetPlatform(RuntimePlatform::WebGL);
   Build();
   EXPECT_FALSE(controls->activeSelf());
-  backend->StepFrame();
+  backend().StepFrame();
   Mouse(0.05, K::MouseMove, {300, 400});
   Mouse(0.05, K::MouseDown, {300, 400});
   Mouse(0.1, K::MouseMove, {450, 400});
-  backend->RunUntil(0.12);
+  backend().RunUntil(0.12);
   EXPECT_FALSE(stick->active);
   EXPECT_EQ(controller->horizontal, Dir::None);
-  backend->KeyDown(0.15, Key::Right);
-  backend->RunUntil(0.16);
+  backend().KeyDown(0.15, Key::Right);
+  backend().RunUntil(0.16);
   EXPECT_EQ(controller->horizontal, Dir::Right);
 }
 
@@ -403,18 +386,17 @@ TEST_F(HowToTest, PlaysTheStateOfThePlatformAndHandsOverAtItsEnd) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state);
-    TearDown();
-    SetUp();
+    Restart();
     HowTo& h = MakeHowTo(c.scene);
     GameObject* object = &h.gameObject();
-    backend->StepFrame();
+    backend().StepFrame();
     h.PlayScene(c.mobile);
     auto* anim = object->GetComponent<Animator>();
     EXPECT_EQ(anim->currentState(), c.state);
     EXPECT_TRUE(anim->IsPlaying());
-    backend->StepFrames(3);
+    backend().StepFrames(3);
     EXPECT_FALSE(controller->active) << "still showing";
-    backend->StepFrames(5);  // the 0.1 s state has ended
+    backend().StepFrames(5);  // the 0.1 s state has ended
     EXPECT_TRUE(controller->active);
     EXPECT_EQ(World::Get().FindObjectOfType<HowTo>(), nullptr);
   }
@@ -422,12 +404,11 @@ TEST_F(HowToTest, PlaysTheStateOfThePlatformAndHandsOverAtItsEnd) {
 
 TEST_F(HowToTest, DisabledOrMissingAnimationHandsOverAtOnce) {
   for (const char* controllerName : {"HowToTest", "NoSuchAnimation"}) {
-    TearDown();
-    SetUp();
+    Restart();
     LogCapture log;
     HowTo& h = MakeHowTo(controllerName == std::string("HowToTest") ? HowTo::Scene::Disabled : HowTo::Scene::Water,
                          controllerName);
-    backend->StepFrame();
+    backend().StepFrame();
     h.PlayScene(false);
     EXPECT_TRUE(controller->active) << controllerName;
     EXPECT_TRUE(h.gameObject().IsDestroyed());
@@ -439,15 +420,15 @@ TEST_F(HowToTest, DisabledOrMissingAnimationHandsOverAtOnce) {
 TEST_F(ControllerTest, DemoSceneMovesTheFigureWithTheKeys) {
   SceneManager::SetBuildList({{"Input Kit Demo", &BuildInputKitDemo}});
   SceneManager::LoadSceneNow("Input Kit Demo");
-  backend->StepFrame();
+  backend().StepFrame();
   auto* hero = World::Get().FindObjectOfType<InputKitDemoHero>();
   ASSERT_NE(hero, nullptr);
   ASSERT_TRUE(hero->controller);
   EXPECT_TRUE(hero->controller->active) << "the how-to handed over (no animation here)";
   const float x0 = hero->transform().localPosition.x;
-  backend->KeyDown(0.1, Key::Right);
-  backend->KeyUp(0.6, Key::Right);
-  backend->RunUntil(0.7);
+  backend().KeyDown(0.1, Key::Right);
+  backend().KeyUp(0.6, Key::Right);
+  backend().RunUntil(0.7);
   EXPECT_GT(hero->transform().localPosition.x, x0 + 1);
   ASSERT_TRUE(hero->label);
   EXPECT_EQ(hero->label->text, "horizontal: None   vertical: None   action: Release");
