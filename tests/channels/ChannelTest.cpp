@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -67,20 +68,13 @@ std::vector<std::string> gFree;
 void FreeListener(const SettingsResponse&) { gFree.push_back("free"); }
 void OtherFreeListener(const SettingsResponse&) { gFree.push_back("other free"); }
 
-class ChannelTest : public ::testing::Test {
+class ChannelTest : public test::EngineTest {
  protected:
   void SetUp() override {
-    Log::SetConsole(false);
-    World::Reset();
-    Services::ResetToDefaults();
-    backend.Attach();
+    EngineTest::SetUp();
     gFree.clear();
     settingsHost = &GameObject::Create("Settings");
     settingsHost->AddComponent<SettingsStandIn>();
-  }
-  void TearDown() override {
-    World::Reset();
-    backend.Detach();
   }
   Receiver& MakeReceiver(std::string tag) {
     auto& r = GameObject::Create(tag).AddComponent<Receiver>();
@@ -94,7 +88,6 @@ class ChannelTest : public ::testing::Test {
     Settings::InvokeEvent(t, r);
   }
 
-  HeadlessBackend backend;
   GameObject* settingsHost = nullptr;
   std::vector<std::string> journal;
 };
