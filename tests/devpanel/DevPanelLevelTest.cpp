@@ -1,67 +1,32 @@
 // The panel on the real level scene: what the machine sounds and schedules
 // after a control was moved, read from the trace on the manual clock.
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
-#include "engine/Services.h"
-#include "engine/Time.h"
-#include "engine/Trace.h"
-#include "engine/World.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIElement.h"
-#include "game/level/Machine.h"
 #include "game/level/dev/DevPanel.h"
-#include "game/shell/AppState.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "scenes/LevelScene.h"
+#include "level/LevelTestSupport.h"
 
 namespace hopsa::test {
 namespace {
 
-using nlohmann::json;
-
-class DevPanelLevelTest : public ::testing::Test {
+class DevPanelLevelTest : public LevelFixture {
  protected:
   void SetUp() override {
-    World::Reset();
-    Services::ResetToDefaults();
-    Log::SetConsole(false);
+    LevelFixture::SetUp();
     wasDevelopment_ = Application::isDevelopmentBuild();
     Application::SetDevelopmentBuild(true);
-    backend.Attach();
-    backend.SetFps(64);  // every frame time is exact in binary
-    Random::InitState(1);
-    Trace::SetSink([this](const std::string& line) { trace.push_back(json::parse(line)); });
 
     // Kirra, Hard, 120 bpm, 2 notes per beat: T = 0.25 s. Loaded at 9.5 s, the
     // machine counts in from 10.0 s and its first tick is at 12.0 s.
-    LevelSO level;
-    level.heroName = HeroName::Kirra;
-    level.difficulty = LevelDifficulty::Hard;
-    level.patternLimit = 5;
-    level.timeScale = 1;
-    level.beatsPerPattern = 4;
-    level.toleranceScale = 1;
-    AppState::levelSO = level;
-    SceneManager::SetBuildList({{"Intro", [] {}},
-                                {"Home", [] {}},
-                                {"Level Select", [] {}},
-                                {"Level", [] {
-                                   // A start pattern of rests: the grid, which starts as the
-                                   // machine's pattern, then starts empty.
-                                   MachineValues v;
-                                   v.highPattern = v.lowPattern = std::vector<bool>(8, false);
-                                   LevelScene::Build(v);
-                                 }}});
-    World::Get().SetClock(9.5);
-    SceneManager::LoadSceneNow("Level");
+    // A start pattern of rests: the grid, which starts as the machine's
+    // pattern, then starts empty.
+    MachineValues v;
+    v.highPattern = v.lowPattern = std::vector<bool>(8, false);
+    StartLevel(KirraLevel(LevelDifficulty::Hard, 5), v);
     // The scene may carry the panel already; otherwise it goes on the scene's canvas.
     panel = World::Get().Find("DevPanel");
     if (!panel) panel = BuildDevPanel(*World::Get().Find("Canvas"));
@@ -69,9 +34,7 @@ class DevPanelLevelTest : public ::testing::Test {
     ASSERT_TRUE(Machine::Instance);
   }
   void TearDown() override {
-    Trace::SetSink(nullptr);
-    World::Reset();
-    AppState::levelSO.reset();
+    LevelFixture::TearDown();
     Application::SetDevelopmentBuild(wasDevelopment_);
   }
 
@@ -84,13 +47,11 @@ class DevPanelLevelTest : public ::testing::Test {
   // Trace events of one kind emitted after `after` seconds.
   std::vector<json> EventsAfter(const std::string& name, double after) const {
     std::vector<json> out;
-    for (const json& e : trace)
-      if (e["event"] == name && e["t"].get<double>() > after) out.push_back(e);
+    for (const json& e : Events(name))
+      if (e["t"].get<double>() > after) out.push_back(e);
     return out;
   }
 
-  HeadlessBackend backend;
-  std::vector<json> trace;
   GameObject* panel = nullptr;
 
  private:
@@ -98,12 +59,12 @@ class DevPanelLevelTest : public ::testing::Test {
 };
 
 TEST_F(DevPanelLevelTest, EditorModeSoundsTheHandMadePatternInEveryTactFromTheNextTick) {
-  backend.RunUntil(12.1);  // inside the first machine tact
+  RunUntil(12.1);  // inside the first machine tact
   Part<Toggle>("EditorMode").SetIsOn(true);
   Part<Toggle>("High3").SetIsOn(true);
-  backend.RunUntil(15.0);  // inside the second tact, a player tact
+  RunUntil(15.0);  // inside the second tact, a player tact
   Part<Toggle>("Low5").SetIsOn(true);
-  backend.RunUntil(19.5);
+  RunUntil(19.5);
 
   struct Sound {
     double t;
@@ -124,7 +85,7 @@ TEST_F(DevPanelLevelTest, EditorModeSoundsTheHandMadePatternInEveryTactFromTheNe
 
 TEST_F(DevPanelLevelTest, SpeedAndToleranceApplyToTactsScheduledAfterTheChange) {
   Machine& m = *Machine::Instance;
-  backend.RunUntil(12.1);
+  RunUntil(12.1);
   // The level record's values are in force once the level runs.
   EXPECT_FLOAT_EQ(m.timeScale, 1);
   const auto before = EventsAfter("note", 0);
@@ -146,7 +107,7 @@ TEST_F(DevPanelLevelTest, SpeedAndToleranceApplyToTactsScheduledAfterTheChange) 
 
   // The next tact scheduled (at the end of the first one) starts at 16.0 s on
   // the doubled tick: its two notes are 0.5 s apart with windows of 0.5 x 0.5 s.
-  backend.RunUntil(14.2);
+  RunUntil(14.2);
   const auto after = EventsAfter("note", 12.1);
   ASSERT_EQ(after.size(), 2u);
   EXPECT_DOUBLE_EQ(after[0]["playTime"].get<double>(), 16.0);
@@ -171,7 +132,7 @@ bool Under(const GameObject* o, const GameObject* root) {
 }
 
 TEST_F(DevPanelLevelTest, PanelSitsBetweenTheInputAreasAndCoversNothingOfTheLevel) {
-  backend.StepFrame();
+  backend->StepFrame();
   ASSERT_NE(World::Get().Find("InputAreaHigh"), nullptr);
   ASSERT_NE(World::Get().Find("InputAreaLow"), nullptr);
   for (Vec2 screen : {Vec2{1280, 720}, Vec2{960, 720}, Vec2{2340, 1080}}) {
