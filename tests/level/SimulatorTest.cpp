@@ -1,16 +1,16 @@
 // The built hopsa-sim executable, run as a child process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace hopsa::test {
 namespace {
@@ -30,23 +30,12 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class Simulator : public ::testing::Test {
  public:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hopsa-sim-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
     binary_ = fs::path(HOPSA_BINARY_DIR) / "hopsa-sim";
     ASSERT_TRUE(fs::exists(binary_)) << binary_ << " is missing: build the hopsa-sim target first";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path File(const std::string& name, const std::string& content) {
     fs::path p = dir_ / name;
@@ -67,8 +56,8 @@ class Simulator : public ::testing::Test {
     int status = std::system(cmd.c_str());
     SimRun r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Slurp(dir_ / "out");
-    r.err = Slurp(dir_ / "err");
+    r.out = ReadFile(dir_ / "out");
+    r.err = ReadFile(dir_ / "err");
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) r.trace.push_back(json::parse(line));
     return r;
@@ -82,7 +71,7 @@ class Simulator : public ::testing::Test {
   }
 
  private:
-  fs::path dir_;
+  TempDir dir_;
   fs::path binary_;
 };
 
