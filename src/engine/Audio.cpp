@@ -13,12 +13,25 @@ struct AudioState {
   IAudioDevice* device = nullptr;
   float master = 1;
   std::vector<AudioSource*> sources;
-  // Listeners in the order they were added; a removed one leaves an empty slot
-  // until no play is being announced, so announcing never copies the list.
-  std::vector<std::pair<int, std::function<void(const SoundPlay&)>>> listeners;
+  // Listeners in the order they were added. While a play is being announced
+  // the list is neither grown nor shrunk and no function in it is destroyed
+  // (a listener may be removing itself): a removal marks its slot with id 0,
+  // an addition waits in `added`. When the outermost announcement ends, marked
+  // slots are dropped and the waiting listeners appended, so an added listener
+  // hears the next sound, not the one being announced. Both lists keep their
+  // capacity, so announcing allocates nothing once they have grown.
+  using Listener = std::pair<int, std::function<void(const SoundPlay&)>>;
+  std::vector<Listener> listeners;
+  std::vector<Listener> added;
   int announcing = 0;
   int nextListener = 1;
 };
+void SettleListeners(AudioState& a) {
+  auto& v = a.listeners;
+  v.erase(std::remove_if(v.begin(), v.end(), [](const auto& l) { return l.first == 0; }), v.end());
+  for (auto& l : a.added) v.push_back(std::move(l));
+  a.added.clear();
+}
 AudioState& A() {
   static AudioState s;
   return s;
@@ -41,15 +54,23 @@ void Audio::SetMasterVolume(float volume) {
 float Audio::MasterVolume() { return A().master; }
 
 int Audio::AddPlayListener(std::function<void(const SoundPlay&)> listener) {
-  int id = A().nextListener++;
-  A().listeners.emplace_back(id, std::move(listener));
+  auto& a = A();
+  int id = a.nextListener++;
+  (a.announcing ? a.added : a.listeners).emplace_back(id, std::move(listener));
   return id;
 }
 void Audio::RemovePlayListener(int id) {
-  auto& v = A().listeners;
-  for (auto& l : v)
-    if (l.first == id) l.second = nullptr;
-  if (A().announcing == 0) v.erase(std::remove_if(v.begin(), v.end(), [](auto& l) { return !l.second; }), v.end());
+  if (id <= 0) return;  // 0 marks a removed slot; never a listener's id
+  auto& a = A();
+  auto matches = [id](const auto& l) { return l.first == id; };
+  // One added during this announcement is not being called: drop it now.
+  a.added.erase(std::remove_if(a.added.begin(), a.added.end(), matches), a.added.end());
+  if (a.announcing == 0) {
+    a.listeners.erase(std::remove_if(a.listeners.begin(), a.listeners.end(), matches), a.listeners.end());
+    return;
+  }
+  for (auto& l : a.listeners)
+    if (matches(l)) l.first = 0;
 }
 
 void Audio::Register(AudioSource* s) { A().sources.push_back(s); }
@@ -72,9 +93,9 @@ int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float volume, 
   if (Trace::Enabled())
     Trace::Event("sound").Str("source", p.source).Str("clip", p.clip).Num("volume", p.volume).Bool("oneShot", oneShot).Emit();
   ++a.announcing;
-  for (size_t i = 0; i < a.listeners.size(); ++i)
-    if (auto& l = a.listeners[i].second) l(p);
-  --a.announcing;
+  for (auto& [id, listener] : a.listeners)
+    if (id != 0 && listener) listener(p);
+  if (--a.announcing == 0) SettleListeners(a);
   return voice;
 }
 

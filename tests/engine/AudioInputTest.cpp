@@ -79,6 +79,30 @@ TEST_F(AudioTest, MasterVolumeZeroSilencesEverythingLive) {
   EXPECT_FLOAT_EQ(backend.audio().Audible(voice), 1.0f);
 }
 
+TEST_F(AudioTest, AListenerMayRemoveItselfOrAddAnotherWhileASoundIsAnnounced) {
+  std::vector<std::string> heard;
+  int self = 0;
+  self = Audio::AddPlayListener([&heard, &self, tag = std::string("self")](const SoundPlay& p) {
+    Audio::RemovePlayListener(self);
+    heard.push_back(tag + " " + p.clip);  // its own closure is still alive after removing itself
+  });
+  int added = 0;
+  int adder = Audio::AddPlayListener([&](const SoundPlay& p) {
+    heard.push_back("adder " + p.clip);
+    if (!added) added = Audio::AddPlayListener([&heard](const SoundPlay& q) { heard.push_back("added " + q.clip); });
+  });
+  source->PlayOneShot(shortClip);
+  source->Play();
+  // The added listener hears the next sound, not the one that added it.
+  EXPECT_EQ(heard, (std::vector<std::string>{"self Short", "adder Short", "adder Long", "added Long"}));
+  EXPECT_EQ(backend.plays().size(), 2u);
+  Audio::RemovePlayListener(adder);
+  Audio::RemovePlayListener(added);
+  source->Play();
+  EXPECT_EQ(heard.size(), 4u);
+  EXPECT_EQ(backend.plays().size(), 3u);
+}
+
 TEST_F(EngineTest, KeyDownAndUpLastOneFrameAndAQuickTapCountsAsBoth) {
   struct KeyProbe : Component {
     std::vector<std::string> seen;
