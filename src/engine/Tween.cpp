@@ -168,11 +168,7 @@ float Tween::Eval(float t) const {
 }
 
 void Tween::Complete() {
-  if (onComplete_) {
-    onComplete_();
-  } else if (completeThunk_ && !completeAlive_.expired()) {
-    completeThunk_(completeReceiver_, completeMethod_);
-  }
+  if (onComplete_ && (!completeGuarded_ || !completeGuard_.expired())) onComplete_();
 }
 
 void Tween::Kill(bool complete) {

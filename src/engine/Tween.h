@@ -1,8 +1,6 @@
 #pragma once
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -28,25 +26,18 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween& SetEase(Ease e) { ease_ = e; return *this; }
   Tween& OnComplete(std::function<void()> f) {
     onComplete_ = std::move(f);
-    completeThunk_ = nullptr;
+    completeGuard_.reset();
+    completeGuarded_ = false;
     return *this;
   }
-  // A member function of an engine object, called only while the object is
-  // in the world. Stores no closure, so it allocates nothing (a frame that
+  // A call-back that runs only while `receiver` is alive: once it has left
+  // the world the tween completes silently. A `[this]` lambda fits the
+  // function's own small buffer, so this allocates nothing (a frame that
   // starts a tween stays allocation-free).
-  template <class C>
-  Tween& OnComplete(C* receiver, void (C::*method)()) {
-    static_assert(std::is_base_of_v<Object, C>, "the receiver must be an engine object");
-    static_assert(sizeof(method) <= sizeof(completeMethod_), "member function pointer does not fit");
-    onComplete_ = nullptr;
-    completeReceiver_ = receiver;
-    completeAlive_ = receiver ? static_cast<Object*>(receiver)->weak_from_this() : std::weak_ptr<Object>();
-    std::memcpy(completeMethod_, &method, sizeof(method));
-    completeThunk_ = [](void* r, const unsigned char* m) {
-      void (C::*fn)();
-      std::memcpy(&fn, m, sizeof(fn));
-      (static_cast<C*>(r)->*fn)();
-    };
+  Tween& OnComplete(Object& receiver, std::function<void()> f) {
+    onComplete_ = std::move(f);
+    completeGuard_ = receiver.weak_from_this();
+    completeGuarded_ = true;
     return *this;
   }
   void Kill(bool complete = false);
@@ -72,10 +63,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   LoopType loopType_ = LoopType::Restart;
   Ease ease_ = Ease::Linear;
   std::function<void()> onComplete_;
-  void (*completeThunk_)(void*, const unsigned char*) = nullptr;
-  void* completeReceiver_ = nullptr;
-  std::weak_ptr<Object> completeAlive_;
-  alignas(void*) unsigned char completeMethod_[2 * sizeof(void*)] = {};
+  std::weak_ptr<Object> completeGuard_;  // the receiver of a guarded call-back
+  bool completeGuarded_ = false;         // an expired guard and no guard look alike
   float elapsed_ = 0;
   bool begun_ = false;
   bool active_ = true;

@@ -119,10 +119,10 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameStartsCountingFromThatFrame) {
   EXPECT_FLOAT_EQ(sprite->color.a, 0.0f);
 }
 
-// A member call-back runs once on completion, and not at all once its
+// A guarded call-back runs once on completion, and not at all once its
 // receiver has left the world (the tween's own target lives on). Recycled
 // tween storage must not carry an old call-back into a new tween.
-TEST_F(TweenTest, AMemberCallBackRunsOnlyWhileItsReceiverLives) {
+TEST_F(TweenTest, AGuardedCallBackRunsOnlyWhileItsReceiverLives) {
   struct Counter : Component {
     int calls = 0;
     void Done() { ++calls; }
@@ -130,8 +130,8 @@ TEST_F(TweenTest, AMemberCallBackRunsOnlyWhileItsReceiverLives) {
   Counter& kept = GameObject::Create("kept").AddComponent<Counter>();
   GameObject& goneObject = GameObject::Create("gone");
   Counter& gone = goneObject.AddComponent<Counter>();
-  Tweens::Fade(*sprite, 0.0f, 0.3f).OnComplete(&kept, &Counter::Done);
-  Tweens::Fade(*sprite, 0.0f, 0.3f).OnComplete(&gone, &Counter::Done);
+  Tweens::Fade(*sprite, 0.0f, 0.3f).OnComplete(kept, [&kept] { kept.Done(); });
+  Tweens::Fade(*sprite, 0.0f, 0.3f).OnComplete(gone, [&gone] { gone.Done(); });
   backend.StepFrame();
   Destroy(&goneObject);
   backend.StepFrames(5);

@@ -70,7 +70,7 @@ void Hero::Run() {
 void Hero::Jump(bool correct) {
   const float d = jumpTime * MachineTimeScale();
   if (correct) {
-    Tweens::LocalMoveY(gameObject(), -1.5f, d).SetLoops(2, LoopType::Yoyo).OnComplete(this, &Hero::CorrectJumpCompleted);
+    Tweens::LocalMoveY(gameObject(), -1.5f, d).SetLoops(2, LoopType::Yoyo).OnComplete(*this, [this] { CorrectJumpCompleted(); });
   } else {
     Tweens::LocalMoveY(gameObject(), -2.5f, d * 0.5f).SetLoops(2, LoopType::Yoyo);
     StartRoutine(Fall());
