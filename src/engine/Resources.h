@@ -12,7 +12,7 @@ struct Sprite {
   std::string name;  // last part of the path
   std::string file;  // full file path
   int width = 0, height = 0;
-  int id = 0;        // stable per path, for backend texture caches
+  int id = 0;        // stable per loaded file, for backend texture caches
 };
 
 // A sound by resource path ("Sounds/Click" -> assets/Sounds/Click.ogg, length
