@@ -63,6 +63,7 @@ size_t InputField::CharacterCount(std::string_view utf8) {
 }
 
 bool InputField::Append(std::string_view in) {
+  if (in.empty()) return false;  // most frames type nothing: skip counting the text
   size_t count = CharacterCount(text_);
   bool changed = false;
   for (size_t i = 0; i < in.size();) {
