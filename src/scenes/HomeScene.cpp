@@ -48,9 +48,7 @@ void BuildHomeScene() {
       b.captionSize = 48;
     }
   });
-  playButton.onClick.AddListener([] {
-    if (AppController* app = AppController::Instance.get()) app->StartLevelSelect();
-  });
+  playButton.onClick.AddListener([] { AppController::StartLevelSelect(); });
 
   Hint<WebGLActivation>(canvas, "KeyboardHint", "Enter = hrát");
   Hint<MobileActivation>(canvas, "TouchHint", "Ťukni a hraj!");

@@ -1,9 +1,7 @@
 #include "game/level/Level.h"
 
 #include "engine/Log.h"
-#include "engine/SceneManager.h"
 #include "engine/Trace.h"
-#include "engine/Tween.h"
 #include "game/level/NightmareDarkness.h"
 #include "game/level/Score.h"
 #include "game/level/UserInput.h"
@@ -47,16 +45,8 @@ void Level::Completed() {
 
 Routine Level::Exit() {
   co_await Wait(1.0);
-  if (AppController* app = AppController::Instance.get()) {
-    app->StartLevelSelect();
-    co_return;
-  }
-  // Started on its own (the simulator, tests) the scene has no application
-  // controller: make the same move, which stops the running tweens and starts
-  // the menu music first.
-  Tweens::KillAll(false);
-  if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->PlayMusic();
-  SceneManager::LoadScene("Level Select");
+  // Also without an application controller (a level started on its own).
+  AppController::StartLevelSelect();
 }
 
 }  // namespace hopsa

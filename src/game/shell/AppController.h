@@ -8,7 +8,9 @@ namespace hopsa {
 // persistence. One controller lives for the whole run: the first one created
 // stays (across scene loads), a copy in a later scene removes itself at once.
 // Every move first stops all running tweens without completing them, so no
-// animation of the old scene calls back into a scene that is going away.
+// animation of the old scene calls back into a scene that is going away. The
+// moves need no controller instance: a scene started on its own (the
+// simulator, tests) makes the same moves.
 class AppController : public Component {
  public:
   static inline Ref<AppController> Instance;
@@ -18,10 +20,12 @@ class AppController : public Component {
   static constexpr const char* kLevel = "Level";
 
   // Runs the level chosen in AppState::levelSO.
-  void StartLevel();
-  // Back to the hero cards (after a level, and from the home play control).
-  void StartLevelSelect();
-  void StartHome();
+  static void StartLevel();
+  // Back to the hero cards (after a level, and from the home play control);
+  // starts the menu music.
+  static void StartLevelSelect();
+  // Back to the home screen; starts the menu music.
+  static void StartHome();
 
   void Awake() override;
   void Start() override;

@@ -55,10 +55,7 @@ void Character::StartLevel(int difficultyIndex) {
     return;
   }
   AppState::levelSO = levelLibrary->GetLevelSO(heroName, static_cast<LevelDifficulty>(difficultyIndex));
-  if (AppController* app = AppController::Instance.get())
-    app->StartLevel();
-  else
-    Log::Error("No AppController: the level cannot start");
+  AppController::StartLevel();
   if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->PlayFx(AudioPlayer::SoundType::ButtonClick);
 }
 
