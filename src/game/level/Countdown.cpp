@@ -1,7 +1,7 @@
 #include "game/level/Countdown.h"
 
 #include "engine/Tween.h"
-#include "game/level/Level.h"
+#include "game/level/LevelLabel.h"
 #include "game/level/Machine.h"
 
 namespace hopsa {
@@ -14,17 +14,9 @@ void Countdown::Awake() {
 
 void Countdown::Start() { SetTransparent(); }
 
-void Countdown::SetTransparent() {
-  if (Text* t = text.get()) t->color.a = 0;
-}
+void Countdown::SetTransparent() { level_label::Hide(text.get()); }
 
-void Countdown::SetVisible() {
-  Text* t = text.get();
-  if (!t) return;
-  Level* level = Level::Instance.get();
-  if (level && level->IsNightmare()) t->color = Color::White();
-  t->color.a = 1;
-}
+void Countdown::SetVisible() { level_label::Show(text.get()); }
 
 void Countdown::Deactivate() {
   if (GameObject* g = textGO.get()) g->SetActive(false);
@@ -35,8 +27,7 @@ void Countdown::Tick(int value, bool last) {
   if (!t) return;
   t->text = std::to_string(value);
   SetVisible();
-  Machine* m = Machine::Instance.get();
-  Tween& fade = Tweens::Fade(*t, 0, m ? m->TimePerMachineTick() : 0.25f);
+  Tween& fade = Tweens::Fade(*t, 0, Machine::CurrentTick());
   // The text sits on a child object, so its fade is not tied to this component.
   if (last)
     fade.OnComplete([self = Ref<Countdown>(this)] {

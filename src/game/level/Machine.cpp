@@ -20,6 +20,16 @@ float Machine::TimePerMachineTick() const {
 int Machine::PatternLength() const { return notesPerBeat * beatsPerPattern; }
 float Machine::TimePerPattern() const { return TimePerMachineTick() * static_cast<float>(PatternLength()); }
 
+float Machine::CurrentTick() {
+  Machine* m = Instance.get();
+  return m ? m->TimePerMachineTick() : 0.25f;
+}
+
+float Machine::CurrentTimeScale() {
+  Machine* m = Instance.get();
+  return m ? m->timeScale : 1.0f;
+}
+
 void Machine::Awake() { Instance = this; }
 
 LevelPhase Machine::Phase() const {

@@ -61,6 +61,11 @@ class Machine : public Component {
   int PatternLength() const;         // notesPerBeat x beatsPerPattern
   float TimePerPattern() const;      // T x PatternLength
 
+  // Of the running machine, for the level's animations: its tick length
+  // (0.25 s without a machine) and its time scale (1 without a machine).
+  static float CurrentTick();
+  static float CurrentTimeScale();
+
   // (Re)starts the machine after `delay` seconds (0 still waits one frame).
   Routine StartMachine(bool respawn, float delay);
   void MachineTick();

@@ -19,8 +19,7 @@ void Result::Play(bool correct, const std::string& message) {
   label->text = message;
   panel->color = correct ? Color(0, 1, 0, 1) : Color(1, 0, 0, 1);
   label->color = Color::White();
-  Machine* m = Machine::Instance.get();
-  const float d = 0.7f * (m ? m->TimePerMachineTick() : 0.25f);
+  const float d = 0.7f * Machine::CurrentTick();
   // Earlier sequences are left running: the newest fade wins as it runs last.
   imageSequence = Tweens::NewSequence();
   imageSequence->Append(Tweens::Handle(Tweens::Fade(*panel, 0.3f, d)));

@@ -8,7 +8,7 @@ namespace hopsa {
 
 void HorizontalMove::Update() {
   // Without a machine (a scene that has none) the strip runs at its authored pace.
-  float timeScale = Machine::Instance ? Machine::Instance->timeScale : 1.0f;
+  const float timeScale = Machine::CurrentTimeScale();
   // A stopped or invalid time scale would mean an infinite speed: stand still.
   if (!(timeScale > 0)) return;
   Vec3& p = transform().localPosition;
