@@ -69,15 +69,6 @@ float TouchController::HandleRotation(TouchDirection h, TouchDirection v) {
   }
 }
 
-void TouchController::Awake() {
-  handleByType_ = {
-      {Handle::Horizontal, &TouchController::HandleHorizontal},
-      {Handle::Vertical, &TouchController::HandleVertical},
-      {Handle::Cross, &TouchController::HandleCross},
-      {Handle::Rosette, &TouchController::HandleRosette},
-  };
-}
-
 void TouchController::Start() {
   const auto& top = gameObject().children();
   GameObject* areas = top.empty() ? nullptr : top[0];
@@ -111,7 +102,7 @@ void TouchController::Update() {
   if (TouchInput* stick = inputHandle_.get()) {
     if (stick->active) {
       angle_ = GetAngle(stick->origin, stick->position);
-      if (auto it = handleByType_.find(handle); it != handleByType_.end()) (this->*(it->second))();
+      ReadAngle(handle, angle_, horizontal, vertical);
       ShowHandleByAngle();
     } else {
       stick->Hide();
@@ -126,11 +117,6 @@ void TouchController::Update() {
     }
   }
 }
-
-void TouchController::HandleHorizontal() { ReadAngle(Handle::Horizontal, angle_, horizontal, vertical); }
-void TouchController::HandleVertical() { ReadAngle(Handle::Vertical, angle_, horizontal, vertical); }
-void TouchController::HandleCross() { ReadAngle(Handle::Cross, angle_, horizontal, vertical); }
-void TouchController::HandleRosette() { ReadAngle(Handle::Rosette, angle_, horizontal, vertical); }
 
 void TouchController::ShowHandleByAngle() {
   TouchInput* stick = inputHandle_.get();

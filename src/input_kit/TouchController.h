@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -46,18 +45,12 @@ class TouchController : public Component {
   TouchInput* inputHandle() const { return inputHandle_.get(); }
   TouchInput* inputTrigger() const { return inputTrigger_.get(); }
 
-  void Awake() override;
   void Start() override;
   void Update() override;
 
  private:
-  void HandleHorizontal();
-  void HandleVertical();
-  void HandleCross();
-  void HandleRosette();
   void ShowHandleByAngle();
 
-  std::map<Handle, void (TouchController::*)()> handleByType_;
   Ref<TouchInput> inputHandle_;
   Ref<TouchInput> inputTrigger_;
   float angle_ = 0;
