@@ -20,9 +20,6 @@ struct CharacterSoundsSO {
   const AudioClip* GetClip(AudioPlayer::SoundType type) const;
   // The record of the game's own sounds for a hero (Sounds/Characters/<Hero>/...).
   static CharacterSoundsSO ForHero(HeroName heroName);
-
- private:
-  static const AudioClip* GetRandomClipFrom(const std::vector<const AudioClip*>& clipArray);
 };
 
 }  // namespace hopsa

@@ -1,21 +1,19 @@
 #include "game/shell/SoundLibrarySO.h"
 
-#include "engine/Services.h"
 #include "game/level/Hero.h"
 #include "game/shell/AppState.h"
+#include "game/shell/ClipLists.h"
 
 namespace hopsa {
 
-const AudioClip* SoundLibrarySO::GetRandomClip(const std::vector<const AudioClip*>& clipArray) {
-  if (clipArray.empty()) return nullptr;
-  return clipArray[static_cast<size_t>(Random::Range(0, static_cast<int>(clipArray.size())))];
-}
+using clip_lists::LoadedClips;
+using clip_lists::RandomClip;
 
 const AudioClip* SoundLibrarySO::GetFx(AudioPlayer::SoundType type) const {
-  return GetRandomClip(type == AudioPlayer::SoundType::ButtonClick ? clickArray : failArray);
+  return RandomClip(type == AudioPlayer::SoundType::ButtonClick ? clickArray : failArray);
 }
 
-const AudioClip* SoundLibrarySO::GetLevelUnlocked() const { return GetRandomClip(levelUnlockedArray); }
+const AudioClip* SoundLibrarySO::GetLevelUnlocked() const { return RandomClip(levelUnlockedArray); }
 
 const AudioClip* SoundLibrarySO::GetHelp() const {
   return AppState::IsMobile() ? helpMobile : helpDesktop;
@@ -51,19 +49,13 @@ std::shared_ptr<SoundLibrarySO> SoundLibrarySO::Default() {
   lib->lidka = hero(HeroName::Lidka);
   lib->oskel = hero(HeroName::Oskel);
   auto clip = [](const char* path) { return Resources::LoadClip(path); };
-  auto some = [](std::initializer_list<const AudioClip*> clips) {
-    std::vector<const AudioClip*> v;
-    for (auto* c : clips)
-      if (c) v.push_back(c);
-    return v;
-  };
   lib->lowClip = clip("Sounds/Low");
   lib->highClip = clip("Sounds/High");
   lib->metronomeFirst = clip("Sounds/MetronomeFirst");
   lib->metronomeDefault = clip("Sounds/Metronome");
-  lib->levelUnlockedArray = some({clip("Sounds/LevelUnlocked1"), clip("Sounds/LevelUnlocked2")});
-  lib->failArray = some({clip("Sounds/Fail1"), clip("Sounds/Fail2")});
-  lib->clickArray = some({clip("Sounds/Click")});
+  lib->levelUnlockedArray = LoadedClips({clip("Sounds/LevelUnlocked1"), clip("Sounds/LevelUnlocked2")});
+  lib->failArray = LoadedClips({clip("Sounds/Fail1"), clip("Sounds/Fail2")});
+  lib->clickArray = LoadedClips({clip("Sounds/Click")});
   lib->helpDesktop = clip("Sounds/HelpDesktop");
   lib->helpMobile = clip("Sounds/HelpMobile");
   return lib;

@@ -33,7 +33,6 @@ struct SoundLibrarySO {
 
  private:
   const AudioClip* GetCharacterClip(HeroName heroName, AudioPlayer::SoundType type) const;
-  static const AudioClip* GetRandomClip(const std::vector<const AudioClip*>& clipArray);
 };
 
 }  // namespace hopsa
