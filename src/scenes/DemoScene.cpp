@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/Audio.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Ref.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIElement.h"
+#include "scenes/GameScenes.h"
 
 namespace hopsa {
 namespace {
@@ -61,18 +61,6 @@ class ClickCounter : public Component {
     if (label) label->text = "Clicks: " + std::to_string(clicks);
   }
 };
-
-void MakeCamera(Color background) {
-  GameObject& cam = GameObject::Create("Main Camera");
-  cam.AddComponent<Camera>([background](Camera& c) { c.backgroundColor = background; });
-}
-
-GameObject& MakeCanvas() {
-  GameObject& canvas = GameObject::Create("Canvas");
-  canvas.AddComponent<Canvas>();
-  canvas.AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
-  return canvas;
-}
 
 Text& MakeLabel(GameObject& canvas, const char* name, const std::string& text, Vec2 pos, float size, Color color) {
   GameObject& o = GameObject::Create(name, &canvas);
@@ -127,8 +115,8 @@ void MakeStar(GameObject& canvas, bool spin) {
 
 void BuildDemoScene() {
   Fx();
-  MakeCamera(Color{0.55f, 0.8f, 0.95f, 1});
-  GameObject& canvas = MakeCanvas();
+  scene_parts::Camera(Color{0.55f, 0.8f, 0.95f, 1});
+  GameObject& canvas = scene_parts::Canvas("Canvas");
   MakeStar(canvas, false);
   const Color ink{0.15f, 0.2f, 0.45f, 1};
   MakeLabel(canvas, "Title", "Hopsa!", {0, 270}, 72, ink);
@@ -145,8 +133,8 @@ void BuildDemoScene() {
 
 void BuildDemo2Scene() {
   Fx();
-  MakeCamera(Color{0.98f, 0.85f, 0.55f, 1});
-  GameObject& canvas = MakeCanvas();
+  scene_parts::Camera(Color{0.98f, 0.85f, 0.55f, 1});
+  GameObject& canvas = scene_parts::Canvas("Canvas");
   MakeStar(canvas, true);
   const Color ink{0.45f, 0.2f, 0.1f, 1};
   MakeLabel(canvas, "Title", "The second scene", {0, 270}, 64, ink);
