@@ -134,6 +134,23 @@ TEST(HopsaBinary, BadCommandLinesExitWithUsage) {
   }
 }
 
+TEST(HopsaBinary, ScriptedPlayWithoutHeadlessIsRefusedBeforeAWindowOpens) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--autoplay"}, "--autoplay needs --headless"},
+      {{"--inputs", "in.json"}, "--inputs needs --headless"},
+  };
+  TempDir dir;
+  for (auto& [args, message] : cases) {
+    SCOPED_TRACE(message);
+    auto r = RunProcess(HopsaBinary(), args, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: hopsa"), std::string::npos) << r.err;
+    // A windowed run logs its window and sound set-up once they are open.
+    EXPECT_EQ(r.err.find("Window:"), std::string::npos) << r.err;
+  }
+}
+
 TEST(HopsaBinary, HelpListsTheFlags) {
   TempDir dir;
   auto r = RunProcess(HopsaBinary(), {"--help"}, dir.path());

@@ -121,6 +121,13 @@ int RunApp(const std::string& program, int argc, const char* const* argv) {
     std::fputs(cl.Help().c_str(), stdout);
     return kExitOk;
   }
+  for (auto& s : setups) {
+    std::string error;
+    if (s.checkOptions && !s.checkOptions(o, error)) {
+      PrintUsageError(cl, error);
+      return kExitUsage;
+    }
+  }
 
   World::Reset();
   InstallDesktopServices(o.headless);

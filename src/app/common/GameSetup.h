@@ -29,6 +29,10 @@ struct GameSetup {
   int order = 0;
   std::function<void(CommandLine&)> addFlags;
   std::function<std::vector<SceneEntry>()> scenes;
+  // Right after the command line is read, before anything opens: a false
+  // return is a command-line error (the hook says why in `error`; usage line,
+  // status 2).
+  std::function<bool(const AppOptions&, std::string& error)> checkOptions;
   // After the backend and services are in place and the build list is set,
   // before the first scene loads. Returning false ends the run with status 1
   // (the hook says why in `error`).

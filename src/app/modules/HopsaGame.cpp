@@ -25,11 +25,21 @@ void AddFlags(CommandLine& cl) {
             });
 }
 
+// The scripted input and the perfect player drive the headless backend, so
+// without --headless they are refused before a window or the mixer opens.
+bool CheckOptions(const AppOptions& o, std::string& error) {
+  if (o.headless) return true;
+  if (gOptions.inputsFile) error = "--inputs needs --headless";
+  else if (gOptions.autoplay) error = "--autoplay needs --headless";
+  return error.empty();
+}
+
 GameSetupRegistrar gRegistrar{{
     .name = "Hopsa",
     .order = 0,
     .addFlags = AddFlags,
     .scenes = GameScenes,
+    .checkOptions = CheckOptions,
     .beforeFirstScene = [](const AppOptions&, std::string& error) { return ApplyGameOptions(gOptions, error); },
     .afterLastFrame = nullptr,
 }};

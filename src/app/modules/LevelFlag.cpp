@@ -33,6 +33,7 @@ GameSetupRegistrar gRegistrar{{
                     });
         },
     .scenes = nullptr,
+    .checkOptions = nullptr,
     // Before the first scene, so the level scene finds the record where the
     // level select leaves it.
     .beforeFirstScene =
