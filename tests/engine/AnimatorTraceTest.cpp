@@ -6,6 +6,8 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Trace.h"
 #include "EngineFixture.h"
+#include "support/PngHeader.h"
+#include "support/TempDir.h"
 
 using namespace hopsa;
 using namespace hopsa::test;
@@ -17,27 +19,20 @@ class AnimatorTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    root = fs::temp_directory_path() / ("hopsa-anim-" + std::to_string(::getpid()));
-    fs::create_directories(root / "Images" / "A");
     fs::create_directories(root / "Animations");
-    for (const char* n : {"Run1", "Run2", "Hop"}) WritePng(root / "Images" / "A" / (std::string(n) + ".png"));
+    for (const char* n : {"Run1", "Run2", "Hop"})
+      WritePngHeader(root / "Images" / "A" / (std::string(n) + ".png"), 64, 32);
     std::ofstream(root / "Animations" / "Hero.json") << R"({"states":{
       "Run":{"frames":["Images/A/Run1","Images/A/Run2"],"fps":10,"loop":true},
       "Hop":{"frames":["Images/A/Hop"],"fps":5,"loop":false}}})";
     std::ofstream(root / "Animations" / "Broken.json") << R"({"states":{"Run":{"frames":["Images/A/Nope"]}}})";
-    Resources::SetRoot(root.string());
+    Resources::SetRoot(root.path().string());
   }
   void TearDown() override {
     Resources::SetRoot(HOPSA_ASSETS_DIR);
-    fs::remove_all(root);
     EngineTest::TearDown();
   }
-  static void WritePng(const fs::path& p) {
-    const unsigned char header[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0, 0, 0, 64, 0, 0, 0, 32};
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(header), 24);
-  }
-  fs::path root;
+  TempDir root;
 };
 }  // namespace
 

@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "support/PngHeader.h"
 #include "support/TempDir.h"
 
 namespace hopsa {
 namespace {
 
-// The first 24 bytes of a PNG: enough for Resources to read the size.
-void WritePngHeader(const std::filesystem::path& file, int w, int h) {
-  std::filesystem::create_directories(file.parent_path());
-  const unsigned char head[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                  0, 0, 0, static_cast<unsigned char>(w), 0, 0, 0, static_cast<unsigned char>(h)};
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(head), sizeof head);
-}
+using test::WritePngHeader;
 
 // Tests point the asset folder at folders of their own one after another; a
 // picture found under one must not stand for the next folder's file.

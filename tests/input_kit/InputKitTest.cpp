@@ -26,6 +26,8 @@
 #include "input_kit/TouchSkin.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "presentation/PresentationFixture.h"
+#include "support/PngHeader.h"
+#include "support/TempDir.h"
 
 namespace hopsa::test {
 namespace {
@@ -345,22 +347,19 @@ class HowToTest : public ControllerTest {
  protected:
   void SetUp() override {
     ControllerTest::SetUp();
-    root = fs::temp_directory_path() / ("hopsa-howto-" + std::to_string(::getpid()));
-    fs::create_directories(root / "Images");
+    const TempDir& root = assets.emplace();
     fs::create_directories(root / "Animations");
-    const unsigned char header[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0, 0, 0, 8, 0, 0, 0, 8};
-    std::ofstream(root / "Images" / "F.png", std::ios::binary).write(reinterpret_cast<const char*>(header), 24);
+    WritePngHeader(root / "Images" / "F.png", 8, 8);
     std::string states;
     for (const char* s : {"TouchOverland", "KeyboardOverland", "TouchWater", "KeyboardWater"})
       states += std::string(states.empty() ? "" : ",") + "\"" + s + "\":{\"frames\":[\"Images/F\"],\"fps\":10,\"loop\":false}";
     std::ofstream(root / "Animations" / "HowToTest.json") << "{\"states\":{" << states << "}}";
-    Resources::SetRoot(root.string());
+    Resources::SetRoot(root.path().string());
   }
   void TearDown() override {
     ControllerTest::TearDown();
     Resources::SetRoot(HOPSA_ASSETS_DIR);
-    fs::remove_all(root);
+    assets.reset();
   }
   HowTo& MakeHowTo(HowTo::Scene scene, const char* controllerName = "HowToTest") {
     Build();
@@ -370,7 +369,7 @@ class HowToTest : public ControllerTest {
     o.AddComponent<Animator>([controllerName](Animator& a) { a.controller = controllerName; });
     return o.AddComponent<HowTo>([scene](HowTo& h) { h.scene = scene; });
   }
-  fs::path root;
+  std::optional<TempDir> assets;  // made afresh for every run
 };
 
 TEST_F(HowToTest, PlaysTheStateOfThePlatformAndHandsOverAtItsEnd) {

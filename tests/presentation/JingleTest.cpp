@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/Animator.h"
@@ -14,6 +15,8 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "presentation/PresentationFixture.h"
+#include "support/PngHeader.h"
+#include "support/TempDir.h"
 #include "template/presentation/Jingle.h"
 #include "template/presentation/JingleAnimation.h"
 
@@ -29,24 +32,19 @@ class JingleTest : public PresentationTest {
  protected:
   void SetUp() override {
     PresentationTest::SetUp();
-    root = fs::temp_directory_path() / ("hopsa-jingle-" + std::to_string(::getpid()));
-    fs::create_directories(root / "Images" / "Intro");
+    const TempDir& root = assets.emplace();
     fs::create_directories(root / "Animations");
-    for (const char* n : {"Jingle1", "Jingle2"}) WritePng(root / "Images" / "Intro" / (std::string(n) + ".png"));
+    for (const char* n : {"Jingle1", "Jingle2"})
+      WritePngHeader(root / "Images" / "Intro" / (std::string(n) + ".png"), 256, 256);
     std::ofstream(root / "Animations" / "IntroTest.json")
         << R"({"states":{"Jingle":{"frames":["Images/Intro/Jingle1","Images/Intro/Jingle2"],"fps":10,"loop":false}}})";
-    Resources::SetRoot(root.string());
+    Resources::SetRoot(root.path().string());
     clip = Resources::RegisterClip("Sounds/JingleTest", 2.0f);
   }
   void TearDown() override {
     PresentationTest::TearDown();
     Resources::SetRoot(HOPSA_ASSETS_DIR);
-    fs::remove_all(root);
-  }
-  static void WritePng(const fs::path& p) {
-    const unsigned char header[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0, 0, 1, 0, 0, 0, 1, 0};
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(header), 24);
+    assets.reset();
   }
   // Intro (index 0) then Home (index 1). `onChild`: the animator sits on a
   // child with JingleAnimation; otherwise on the jingle's own object.
@@ -82,7 +80,7 @@ class JingleTest : public PresentationTest {
       if (p.clip == "JingleTest") ++n;
     return n;
   }
-  fs::path root;
+  std::optional<TempDir> assets;  // made afresh for every run
   const AudioClip* clip = nullptr;
   Jingle* jingle = nullptr;
 };
