@@ -31,6 +31,21 @@ std::string SceneNames() {
   return s;
 }
 
+// Every module's hook before the first scene, in module order. The first one
+// that fails is logged with its module's name and clears the world (while the
+// backend still exists); the run then ends with status 1.
+bool RunBeforeFirstScene(const AppOptions& o, const std::vector<GameSetup>& setups) {
+  for (auto& s : setups) {
+    std::string error;
+    if (s.beforeFirstScene && !s.beforeFirstScene(o, error)) {
+      Log::Error(s.name + ": " + error);
+      World::Reset();
+      return false;
+    }
+  }
+  return true;
+}
+
 // Runs the frames of a headless run; the picture of the last frame stays in `offscreen`.
 int RunHeadless(const AppOptions& o, const std::vector<GameSetup>& setups, int startScene) {
   HeadlessBackend backend;
@@ -39,18 +54,9 @@ int RunHeadless(const AppOptions& o, const std::vector<GameSetup>& setups, int s
   backend.SetRenderer(std::move(offscreen));
   backend.SetFps(o.Fps());
   backend.Attach();
-  for (auto& s : setups) {
-    std::string error;
-    if (s.beforeFirstScene && !s.beforeFirstScene(o, error)) {
-      Log::Error(s.name + ": " + error);
-      World::Reset();
-      return kExitFailure;
-    }
-  }
+  if (!RunBeforeFirstScene(o, setups)) return kExitFailure;
   SceneManager::LoadSceneNow(startScene);
   backend.StepFrames(o.FrameLimit());
-  for (auto& s : setups)
-    if (s.afterLastFrame) s.afterLastFrame(o);
   int status = kExitOk;
   if (o.screenshot && !picture->SavePng(*o.screenshot)) status = kExitFailure;
   World::Reset();  // sources stop their voices while the device still exists
@@ -80,18 +86,10 @@ int RunWindowed(const AppOptions& o, const std::vector<GameSetup>& setups, int s
   }
   backend.Attach();
   LogDesktopSetup(backend);
-  for (auto& s : setups) {
-    if (s.beforeFirstScene && !s.beforeFirstScene(o, error)) {
-      Log::Error(s.name + ": " + error);
-      World::Reset();
-      return kExitFailure;
-    }
-  }
+  if (!RunBeforeFirstScene(o, setups)) return kExitFailure;
   if (o.screenshot) backend.RequestScreenshot(*o.screenshot);
   SceneManager::LoadSceneNow(startScene);
   backend.Run(o.FrameLimit());
-  for (auto& s : setups)
-    if (s.afterLastFrame) s.afterLastFrame(o);
   World::Reset();
   return o.screenshot && backend.screenshotFailed() ? kExitFailure : kExitOk;
 }

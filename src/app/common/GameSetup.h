@@ -37,8 +37,6 @@ struct GameSetup {
   // before the first scene loads. Returning false ends the run with status 1
   // (the hook says why in `error`).
   std::function<bool(const AppOptions&, std::string& error)> beforeFirstScene;
-  // After the last frame, before the screenshot is written and the world is cleared.
-  std::function<void(const AppOptions&)> afterLastFrame;
 };
 
 class GameSetups {

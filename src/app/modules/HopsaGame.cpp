@@ -41,7 +41,6 @@ GameSetupRegistrar gRegistrar{{
     .scenes = GameScenes,
     .checkOptions = CheckOptions,
     .beforeFirstScene = [](const AppOptions&, std::string& error) { return ApplyGameOptions(gOptions, error); },
-    .afterLastFrame = nullptr,
 }};
 }  // namespace
 }  // namespace hopsa

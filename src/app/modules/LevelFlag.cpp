@@ -41,7 +41,6 @@ GameSetupRegistrar gRegistrar{{
           if (gLevel) AppState::levelSO = *gLevel;
           return true;
         },
-    .afterLastFrame = nullptr,
 }};
 
 }  // namespace
