@@ -74,8 +74,6 @@ const CommandLine::Entry* CommandLine::Find(std::string_view name) const {
   return nullptr;
 }
 
-bool CommandLine::Has(const std::string& name) const { return Find(name) != nullptr; }
-
 bool CommandLine::Parse(int argc, const char* const* argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

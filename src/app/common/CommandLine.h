@@ -47,7 +47,6 @@ class CommandLine {
 
   const std::string& error() const { return error_; }
   bool helpRequested() const { return help_; }
-  bool Has(const std::string& name) const;
   // "usage: hopsa [--headless] [--frames N] ..."
   std::string UsageLine() const;
   // The usage line and one line per flag with its help.

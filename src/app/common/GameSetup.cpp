@@ -22,6 +22,4 @@ std::vector<GameSetup> GameSetups::All() {
   return list;
 }
 
-void GameSetups::Clear() { List().clear(); }
-
 }  // namespace hopsa

@@ -44,7 +44,6 @@ class GameSetups {
   static void Register(GameSetup setup);
   // Sorted by order, then name.
   static std::vector<GameSetup> All();
-  static void Clear();  // tests
 };
 
 struct GameSetupRegistrar {

@@ -57,7 +57,6 @@ class DesktopBackend : public Backend {
   // One SDL event into the engine's input; public so tests can feed events.
   void HandleEvent(const SDL_Event& e, InputState& input);
   bool quitRequested() const { return quit_; }
-  void RequestQuit() { quit_ = true; }
   bool hasVsync() const;
   std::string rendererName() const;
   MixerAudioDevice* mixer() const { return audio_.get(); }

@@ -37,13 +37,6 @@ SdlTexturePtr SdlRenderer::TextureInLayout(SDL_Surface* pixels, Uint32 format, S
 
 SdlRenderer::~SdlRenderer() = default;
 
-size_t SdlRenderer::textureCount() const {
-  size_t n = 0;
-  for (auto& s : byId_) n += s.texture ? 1 : 0;
-  for (auto& [file, s] : byFile_) n += s.texture ? 1 : 0;
-  return n;
-}
-
 Vec2 SdlRenderer::ScreenSize() const {
   int w = 0, h = 0;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);

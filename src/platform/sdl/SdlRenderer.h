@@ -44,7 +44,6 @@ class SdlRenderer : public IRenderer {
 
   SDL_Renderer* sdl() const { return renderer_; }
   SdlTextCache& textCache() { return text_; }
-  size_t textureCount() const;
   bool software() const { return software_; }
   const soft::VariantCache& variants() const { return variants_; }
   soft::VariantCache& variants() { return variants_; }
