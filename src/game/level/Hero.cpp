@@ -7,13 +7,6 @@
 
 namespace hopsa {
 
-namespace {
-float MachineTimeScale() {
-  Machine* m = Machine::Instance.get();
-  return m ? m->timeScale : 1.0f;
-}
-}  // namespace
-
 std::vector<Hero::Name> Hero::NameList() { return {Name::Tumbo, Name::Kirra, Name::Oskel, Name::Vesna, Name::Lidka}; }
 
 void Hero::Awake() {
@@ -30,7 +23,7 @@ void Hero::Start() {
 }
 
 void Hero::Update() {
-  const float scale = MachineTimeScale();
+  const float scale = Machine::CurrentTimeScale();
   if (Animator* a = animator.get(); a && scale > 0) a->speed = 1.0f / scale;
 }
 
@@ -68,7 +61,7 @@ void Hero::Run() {
 }
 
 void Hero::Jump(bool correct) {
-  const float d = jumpTime * MachineTimeScale();
+  const float d = jumpTime * Machine::CurrentTimeScale();
   if (correct) {
     Tweens::LocalMoveY(gameObject(), -1.5f, d).SetLoops(2, LoopType::Yoyo).OnComplete(*this, [this] { CorrectJumpCompleted(); });
   } else {
@@ -82,7 +75,7 @@ void Hero::CorrectJumpCompleted() { Run(); }
 Routine Hero::Fall() {
   falling = true;
   if (Animator* a = animator.get(); a && a->HasState("Fall")) a->Play("Fall");
-  co_await Wait(fallTime * MachineTimeScale());
+  co_await Wait(fallTime * Machine::CurrentTimeScale());
   falling = false;
   if (Machine* m = Machine::Instance.get()) m->StartRoutine(m->StartMachine(true, 0));
 }
