@@ -30,9 +30,7 @@ void Countdown::Tick(int value, bool last) {
   Tween& fade = Tweens::Fade(*t, 0, Machine::CurrentTick());
   // The text sits on a child object, so its fade is not tied to this component.
   if (last)
-    fade.OnComplete([self = Ref<Countdown>(this)] {
-      if (self) self->Deactivate();
-    });
+    fade.OnComplete(*this, [this] { Deactivate(); });
 }
 
 }  // namespace hopsa

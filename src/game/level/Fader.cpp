@@ -26,9 +26,7 @@ void Fader::FadeOut() {
   if (SpriteRenderer* s = spriteRenderer.get())
     // The fade may outlive this component (the sprite can sit on another
     // object): the callback checks that the fader is still there.
-    Tweens::Fade(*s, 0, 1).OnComplete([self = Ref<Fader>(this)] {
-      if (self) self->Deactivate();
-    });
+    Tweens::Fade(*s, 0, 1).OnComplete(*this, [this] { Deactivate(); });
   else
     Deactivate();
 }

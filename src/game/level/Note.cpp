@@ -41,9 +41,7 @@ void Note::Update() {
 void Note::DestroyAnimation() {
   gettingDestroyed = true;
   if (SpriteRenderer* s = spriteRenderer.get())
-    Tweens::Fade(*s, 0, 0.2f).OnComplete([self = Ref<Note>(this)] {
-      if (self) self->Destroy();
-    });
+    Tweens::Fade(*s, 0, 0.2f).OnComplete(*this, [this] { Destroy(); });
   else
     Destroy();
 }
