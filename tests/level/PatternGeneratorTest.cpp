@@ -70,8 +70,12 @@ TEST_F(PatternGeneration, NoteCountsRiseWithThePatternNumber) {
         const auto& expected = d == LevelDifficulty::Medium ? medium.at(limit) : common.at(limit);
         for (int k = 0; k < limit; ++k) {
           EXPECT_EQ(counts[k].first + counts[k].second, expected[k]) << "pattern " << k + 1;
-          if (d == LevelDifficulty::Easy) EXPECT_EQ(counts[k].first, 0);
-          if (d == LevelDifficulty::Medium) EXPECT_EQ(counts[k].first, 2);
+          if (d == LevelDifficulty::Easy) {
+            EXPECT_EQ(counts[k].first, 0);
+          }
+          if (d == LevelDifficulty::Medium) {
+            EXPECT_EQ(counts[k].first, 2);
+          }
         }
         // After the last pattern: silence, or a new Freestyle cycle at density 0.
         if (d == LevelDifficulty::Freestyle) {
@@ -129,7 +133,9 @@ TEST_F(PatternGeneration, MediumHighNotesAreFixed) {
         PatternSO p = PatternGenerator::GetPattern(length, density);
         for (int i = 0; i < length; ++i) {
           EXPECT_EQ(At(p.high, i), i % 4 == 2) << length << " " << i;
-          if (i % 4 == 2) EXPECT_FALSE(At(p.low, i));
+          if (i % 4 == 2) {
+            EXPECT_FALSE(At(p.low, i));
+          }
         }
       }
   }
