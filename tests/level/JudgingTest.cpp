@@ -121,6 +121,9 @@ TEST_F(Judging, InputIsRefusedDuringTheCountInAndTheMachinesTact) {
   RunUntil(10.75);
   EXPECT_EQ(InputAlert::Instance->text->color.a, 1.0f);  // shown at once
   RunUntil(13.0);
+  // The second refusal shows the alert for its own two seconds: the first
+  // showing's fade (due at 12.75) no longer cuts it short.
+  EXPECT_EQ(InputAlert::Instance->text->color.a, 1.0f);
   auto refused = Events("refused");
   ASSERT_EQ(refused.size(), 2u);
   EXPECT_EQ(refused[0]["t"].get<double>(), 10.75);

@@ -22,7 +22,8 @@ void InputAlert::Show() {
   SetVisible();
   Text* t = text.get();
   if (!t) return;
-  Tweens::Fade(*t, 0, Machine::CurrentTick()).SetDelay(2);
+  if (fade_) fade_->Kill();
+  fade_ = Tweens::Handle(Tweens::Fade(*t, 0, Machine::CurrentTick()).SetDelay(2));
 }
 
 }  // namespace hopsa

@@ -1,11 +1,14 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Tween.h"
 #include "engine/ui/UIElement.h"
 
 namespace hopsa {
 
-// The alert for an input refused during the count-in or a machine tact.
+// The alert for an input refused during the count-in or a machine tact. Each
+// showing stays two seconds, then fades over one machine tick; a new showing
+// replaces the pending fade of the one before.
 class InputAlert : public Component {
  public:
   static inline Ref<InputAlert> Instance;
@@ -16,6 +19,9 @@ class InputAlert : public Component {
   void SetVisible();
   void Awake() override;
   void Start() override;
+
+ private:
+  TweenRef fade_;  // the pending fade of the latest showing
 };
 
 }  // namespace hopsa
