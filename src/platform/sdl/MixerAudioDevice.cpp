@@ -60,9 +60,10 @@ Mix_Chunk* MixerAudioDevice::Chunk(const AudioClip& clip) {
 }
 
 int MixerAudioDevice::ChannelOf(int voice) const {
-  if (voice <= 0) return -1;
-  int channel = (voice - 1) % settings_.voices;
-  return channelVoice_[static_cast<size_t>(channel)] == voice ? channel : -1;
+  // No channels before the mixer opens (or when it could not): no voice plays.
+  if (voice <= 0 || channelVoice_.empty()) return -1;
+  const size_t channel = static_cast<size_t>(voice - 1) % channelVoice_.size();
+  return channelVoice_[channel] == voice ? static_cast<int>(channel) : -1;
 }
 
 int MixerAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
