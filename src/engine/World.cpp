@@ -178,6 +178,10 @@ void World::DestroyAllExceptKept() {
 }
 
 void World::FlushDestroyed() {
+  // An OnDestroy that destroys more (even a whole scene) only queues it: the
+  // pass running works on the scratch lists and picks the rest up below.
+  if (flushing_) return;
+  flushing_ = true;
   // OnDestroy may destroy more objects; loop until the queues stay empty.
   while (!destroyQueue_.empty() || !destroyComponents_.empty()) {
     // Work on scratch lists (their capacity is kept) so that frames which
@@ -219,6 +223,7 @@ void World::FlushDestroyed() {
     objs.clear();
     comps.clear();
   }
+  flushing_ = false;
 }
 
 GameObject* World::Find(const std::string& name) const {

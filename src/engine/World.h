@@ -67,6 +67,7 @@ class World {
   std::vector<Component*> destroyComponents_;
   std::vector<GameObject*> flushObjects_;
   std::vector<Component*> flushComponents_;
+  bool flushing_ = false;  // a destruction pass is running
   Scheduler scheduler_;
   Backend* backend_ = nullptr;
   uint64_t nextCreation_ = 1;

@@ -185,3 +185,18 @@ TEST_F(LifecycleTest, AnObjectDestroyedFromOnDestroyLeavesSafelyInTheSamePass) {
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"first.OnDestroy", "second.OnDestroy"}));
   EXPECT_TRUE(World::Get().objects().empty());
 }
+
+// An OnDestroy that clears the whole scene runs inside a destruction pass:
+// the clearing only queues, and the running pass finishes the job.
+TEST_F(LifecycleTest, AnOnDestroyThatClearsTheSceneLeavesSafely) {
+  struct Clearer : Component {
+    void OnDestroy() override { World::Get().DestroyAllExceptKept(); }
+  };
+  for (const char* name : {"a", "b", "c"}) GameObject::Create(name);
+  auto& clearer = GameObject::Create("clearer");
+  clearer.AddComponent<Clearer>();
+  backend.StepFrame();
+  Destroy(&clearer);
+  backend.StepFrame();
+  EXPECT_TRUE(World::Get().objects().empty());
+}
