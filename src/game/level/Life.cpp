@@ -9,7 +9,6 @@ void Life::Awake() {
 }
 
 void Life::Set(bool active) {
-  shownActive = active;
   if (Image* i = image.get()) i->sprite = active ? ok : ko;
 }
 

@@ -12,7 +12,6 @@ class Life : public Component {
   const Sprite* ok = nullptr;  // authored
   const Sprite* ko = nullptr;  // authored
   Ref<Image> image;
-  bool shownActive = true;  // which of the two the icon shows
 
   void Set(bool active);
   void Awake() override;
