@@ -11,7 +11,7 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/OffscreenRenderer.h"
+#include "platform/sdl/OffscreenRenderer.h"
 #include "scenes/DemoScene.h"
 
 namespace hopsa {

@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/shell/AppState.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/OffscreenRenderer.h"
+#include "platform/sdl/OffscreenRenderer.h"
 #include "scenes/LevelScene.h"
 #include "PointerPlayer.h"
 

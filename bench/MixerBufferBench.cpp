@@ -28,7 +28,7 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/OffscreenRenderer.h"
+#include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/MixerAudioDevice.h"
 #include "scenes/DemoScene.h"
 

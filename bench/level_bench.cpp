@@ -12,7 +12,7 @@
 #include "LevelBenchSupport.h"
 #include "engine/World.h"
 #include "game/level/Lives.h"
-#include "platform/headless/OffscreenRenderer.h"
+#include "platform/sdl/OffscreenRenderer.h"
 
 namespace hopsa {
 namespace {

@@ -10,9 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/common/AssetFolder.h"
 #include "app/common/CommandLine.h"
+#include "app/headless/HeadlessRun.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/Time.h"
@@ -23,8 +26,6 @@
 #include "game/level/sim/LevelFile.h"
 #include "game/shell/AppState.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/OffscreenRenderer.h"
 #include "scenes/LevelScene.h"
 
 using namespace hopsa;
@@ -32,7 +33,7 @@ using namespace hopsa;
 namespace {
 
 struct Options {
-  std::optional<std::string> level, levelFile, inputs, trace, screenshot;
+  std::optional<std::string> level, levelFile, inputs, trace, screenshot, assets;
   std::optional<uint64_t> seed;
   std::optional<double> fps, until, startTime;
   std::optional<int> autoplayMiss;
@@ -58,7 +59,8 @@ Options Parse(int argc, char** argv) {
       .Integer<int>("autoplay-miss", "N", "the automatic player misses every Nth note it must play", o.autoplayMiss, 1)
       .Text("trace", "FILE.jsonl", "write the trace (one JSON object per line)", o.trace)
       .Text("screenshot", "FILE.png", "draw the frames (1280x720) and save the last one as PNG", o.screenshot)
-      .Flag("verbose", "also print the game's log on stderr", o.verbose);
+      .Flag("verbose", "also print the game's log on stderr", o.verbose)
+      .Text("assets", "DIR", "the asset folder (default: HOPSA_ASSETS, else assets beside the executable)", o.assets);
   if (!cl.Parse(argc, argv)) Fail(cl.error() + "\n" + cl.UsageLine());
   if (cl.helpRequested()) {
     std::cout << cl.Help();
@@ -88,6 +90,13 @@ LevelSO LevelByName(const std::string& text) {
 
 int main(int argc, char** argv) {
   Options o = Parse(argc, argv);
+  std::string assetError;
+  auto assets = LocateAssetFolder(o.assets, ExecutableDir(argv[0]), assetError);
+  if (!assets) {
+    std::cerr << "hopsa-sim: " << assetError << "\n";
+    return 1;
+  }
+  Resources::SetRoot(*assets);
 
   LevelSO level;
   MachineValues machine;
@@ -111,17 +120,10 @@ int main(int argc, char** argv) {
   World::Reset();
   Services::ResetToDefaults();
   Log::SetConsole(o.verbose);
-  HeadlessBackend backend;
-  OffscreenRenderer* picture = nullptr;
-  if (o.screenshot) {
-    // Drawing costs time: only when a picture is asked for.
-    auto renderer = std::make_unique<OffscreenRenderer>(1280, 720);
-    picture = renderer.get();
-    backend.SetRenderer(std::move(renderer));
-    Canvas::SetScreenSize({1280, 720});
-  }
-  backend.Attach();
-  backend.SetFps(o.fps.value_or(60));
+  // Drawing costs time: only when a picture is asked for.
+  HeadlessRun run(/*drawn=*/o.screenshot.has_value(), o.fps.value_or(60));
+  HeadlessBackend& backend = run.backend();
+  if (o.screenshot) Canvas::SetScreenSize({HeadlessRun::kWidth, HeadlessRun::kHeight});
   if (o.seed) Random::InitState(*o.seed);
 
   // The trace: every line to the file (when asked), and the outcome noted for the summary.
@@ -154,7 +156,7 @@ int main(int argc, char** argv) {
   if (o.autoplay) {
     GameObject& player = GameObject::Create("AutoPlayer");
     player.AddComponent<AutoPlayer>([&](AutoPlayer& a) {
-      a.backend = &backend;
+      a.script = &backend;
       a.missEvery = o.autoplayMiss.value_or(0);
     });
   }
@@ -168,13 +170,12 @@ int main(int argc, char** argv) {
   Trace::SetSink(nullptr);
   if (traceFile) std::fclose(traceFile);
   int status = 0;
-  if (picture && !picture->SavePng(*o.screenshot)) {
+  if (o.screenshot && !run.SavePicture(*o.screenshot)) {
     std::cerr << "hopsa-sim: " << *o.screenshot << ": cannot be written\n";
     status = 1;
   }
   std::cout << "hopsa-sim: " << EnumName(level.heroName) << ":" << EnumName(level.difficulty) << " " << outcome
             << " at t=" << Trace::FormatDouble(Time::timeAsDouble) << " after " << frames << " frames\n";
   World::Reset();  // sources stop their voices while the device still exists
-  backend.Detach();
   return status;
 }

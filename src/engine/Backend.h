@@ -5,6 +5,7 @@ namespace hopsa {
 class InputState;
 class IRenderer;
 class IAudioDevice;
+class InputScript;
 
 // What a platform backend gives the frame loop: input events, a renderer and
 // a sound device. A backend is chosen when the executable is linked.
@@ -19,6 +20,9 @@ class Backend {
   virtual IAudioDevice* Audio() = 0;
   // Called after drawing; shows the frame (desktop) or keeps it for a screenshot.
   virtual void Present() {}
+  // The script of input this backend replays; null where input comes only
+  // from a real device.
+  virtual InputScript* Script() { return nullptr; }
 };
 
 }  // namespace hopsa

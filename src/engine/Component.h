@@ -20,9 +20,8 @@ struct PointerEvent {
   Vec2 delta;
 };
 
-// Base of every behaviour on a game object. The engine calls, in this order:
-// Awake when added; Start before the first Update; Update and LateUpdate once
-// per frame while enabled and active; OnDestroy when it leaves the world.
+// Base of every behaviour on a game object. When each call-back runs is
+// written once, in the frame list at the top of engine/World.h.
 class Component : public Object {
  public:
   ~Component() override;

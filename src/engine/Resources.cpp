@@ -1,6 +1,5 @@
 #include "engine/Resources.h"
 
-#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,10 +20,6 @@ struct ResState {
   std::unordered_set<std::string> missing;
   bool clipTableLoaded = false;
   std::unordered_map<std::string, float> clipLengths;
-  ResState() {
-    if (const char* env = std::getenv("HOPSA_ASSETS")) root = env;
-    else root = HOPSA_ASSETS_DIR;
-  }
 };
 ResState& R() {
   static ResState s;

@@ -29,6 +29,7 @@ struct AudioClip {
 // whole run. A missing resource yields null (and a warning once).
 class Resources {
  public:
+  // The asset folder; the executable finds it at start (see app/common/AssetFolder.h).
   static void SetRoot(const std::string& folder);
   static const std::string& Root();
   static const Sprite* LoadSprite(const std::string& path);

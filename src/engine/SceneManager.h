@@ -13,9 +13,8 @@ struct SceneEntry {
 };
 
 // Scenes by build index and name. A load requested during a frame happens at
-// its end: every object not kept across loads is destroyed, the new scene is
-// built in builder order, the scene-loaded call-backs run, and the new
-// components get Start before their first Update in the next frame.
+// its end (step 12 of the frame list in engine/World.h); the new scene is
+// built in builder order.
 class SceneManager {
  public:
   static void SetBuildList(std::vector<SceneEntry> scenes);

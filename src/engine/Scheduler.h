@@ -29,7 +29,7 @@ class Task {
 };
 
 // Keeps every routine and invoke in the order it was started and resumes the
-// due ones once per frame, after all Updates and before LateUpdate.
+// due ones once per frame (step 6 of the frame list in engine/World.h).
 class Scheduler {
  public:
   uint64_t StartRoutine(Component& owner, Routine routine);

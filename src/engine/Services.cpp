@@ -136,6 +136,13 @@ class NoPage : public IPageBridge {
   void SetReceiver(std::function<void(const std::string&, const std::string&)>) override {}
 };
 
+class NoCompression : public ICompression {
+ public:
+  bool Available() const override { return false; }
+  std::optional<std::string> Gzip(std::string_view) override { return std::nullopt; }
+  std::optional<std::string> Gunzip(std::string_view, size_t) override { return std::nullopt; }
+};
+
 struct ServiceSet {
   std::shared_ptr<IPreferences> prefs;
   std::shared_ptr<ICredentialStore> creds;
@@ -144,6 +151,7 @@ struct ServiceSet {
   std::shared_ptr<IUrlOpener> url;
   std::shared_ptr<IClock> clock;
   std::shared_ptr<IPageBridge> page;
+  std::shared_ptr<ICompression> compression;
   RuntimePlatform platform = RuntimePlatform::Desktop;
   bool development = HOPSA_DEVELOPMENT_BUILD;
   ServiceSet() { Defaults(); }
@@ -155,6 +163,7 @@ struct ServiceSet {
     url = std::make_shared<LogUrlOpener>();
     clock = std::make_shared<SystemClock>();
     page = std::make_shared<NoPage>();
+    compression = std::make_shared<NoCompression>();
   }
 };
 ServiceSet& S() {
@@ -170,6 +179,7 @@ IAnalytics& Services::Analytics() { return *S().analytics; }
 IUrlOpener& Services::UrlOpener() { return *S().url; }
 IClock& Services::Clock() { return *S().clock; }
 IPageBridge& Services::PageBridge() { return *S().page; }
+ICompression& Services::Compression() { return *S().compression; }
 
 void Services::SetPreferences(std::shared_ptr<IPreferences> p) { if (p) S().prefs = std::move(p); }
 void Services::SetCredentials(std::shared_ptr<ICredentialStore> c) { if (c) S().creds = std::move(c); }
@@ -178,6 +188,7 @@ void Services::SetAnalytics(std::shared_ptr<IAnalytics> a) { if (a) S().analytic
 void Services::SetUrlOpener(std::shared_ptr<IUrlOpener> u) { if (u) S().url = std::move(u); }
 void Services::SetClock(std::shared_ptr<IClock> c) { if (c) S().clock = std::move(c); }
 void Services::SetPageBridge(std::shared_ptr<IPageBridge> b) { if (b) S().page = std::move(b); }
+void Services::SetCompression(std::shared_ptr<ICompression> c) { if (c) S().compression = std::move(c); }
 void Services::ResetToDefaults() { S().Defaults(); }
 
 RuntimePlatform Application::platform() { return S().platform; }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,20 @@ class IClock {
   virtual LocalDateTime Now() = 0;
 };
 
+// ---- gzip ----
+// The platform's gzip coder: zlib on the desktop, the browser's own in a page.
+class ICompression {
+ public:
+  virtual ~ICompression() = default;
+  // False where the platform has no coder (the in-memory default).
+  virtual bool Available() const = 0;
+  // The gzip stream of `data`; nothing if it cannot be made.
+  virtual std::optional<std::string> Gzip(std::string_view data) = 0;
+  // What a gzip stream holds; nothing when `data` is not a whole gzip stream
+  // or would inflate to more than `maxBytes` (so a hostile blob cannot fill memory).
+  virtual std::optional<std::string> Gunzip(std::string_view data, size_t maxBytes) = 0;
+};
+
 // ---- The hosting web page (browser builds only) ----
 class IPageBridge {
  public:
@@ -129,6 +144,7 @@ class Services {
   static IUrlOpener& UrlOpener();
   static IClock& Clock();
   static IPageBridge& PageBridge();
+  static ICompression& Compression();
 
   static void SetPreferences(std::shared_ptr<IPreferences> p);
   static void SetCredentials(std::shared_ptr<ICredentialStore> c);
@@ -137,6 +153,7 @@ class Services {
   static void SetUrlOpener(std::shared_ptr<IUrlOpener> u);
   static void SetClock(std::shared_ptr<IClock> c);
   static void SetPageBridge(std::shared_ptr<IPageBridge> b);
+  static void SetCompression(std::shared_ptr<ICompression> c);
   // Installs the in-memory defaults (no storage, no network, no page).
   static void ResetToDefaults();
 };

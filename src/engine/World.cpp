@@ -226,6 +226,8 @@ void World::FlushDestroyed() {
   flushing_ = false;
 }
 
+InputScript* World::inputScript() const { return backend_ ? backend_->Script() : nullptr; }
+
 GameObject* World::Find(const std::string& name) const {
   for (auto& o : objects_)
     if (o->name == name && !o->destroyed_ && o->activeInHierarchy()) return o.get();

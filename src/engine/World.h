@@ -9,11 +9,46 @@
 namespace hopsa {
 
 class Backend;
+class InputScript;
 
-// Owns every game object and component and runs the frame:
-// input poll -> pending Starts -> Update (creation order) -> due invokes and
-// waiting routines -> animators -> LateUpdate -> tweens -> sound -> draw ->
-// end-of-frame destruction and scene load.
+// Owns every game object and component and runs the frame.
+//
+// THE FRAME (World::Frame; this list is the one place that states it)
+//   0. Clock      Time::time advances by the real time since the last frame,
+//                 at most Time::maxDeltaTime, times Time::timeScale (the very
+//                 first frame does not advance it); Time::frameCount += 1.
+//   1. Input      the backend's events (and its input script) into this
+//                 frame's key/mouse/touch edges.
+//   2. HTTP       finished transfers reach their call-backs (a routine
+//                 awaiting one resumes in step 5 of this frame).
+//   3. Pointer    UI first, then sprite colliders: down/up/click/drag.
+//   4. Starts     every component added since the last pass that is active
+//                 and enabled gets Start (inactive ones keep waiting).
+//   5. Update     each started, enabled, active component, in creation order.
+//   6. Routines   due invokes and waiting routines, in the order started.
+//   7. Animators  frame advance of every animator.
+//   8. LateUpdate as Update.
+//   9. Tweens     every running tween advances; completions call back.
+//  10. Sound      delayed plays that are due start.
+//  11. Draw       cameras, sprites and canvases into the backend's renderer;
+//                 the backend presents the picture.
+//  12. End        objects marked for destruction leave with their children,
+//                 components too, each after its OnDestroy; then
+//                 a scene load asked for this frame happens: everything not kept
+//                 is destroyed, the new scene is built, scene-loaded call-backs
+//                 run; its components Start in step 4 of the next frame.
+//
+// OUTSIDE THE FRAME ORDER (at the moment the cause happens)
+//   - Awake, then OnEnable if the component is active and enabled, run when
+//     the component is added (inside AddComponent, so inside a scene build).
+//   - OnEnable / OnDisable run when SetActive or SetEnabled changes whether a
+//     started-or-awoken component is active and enabled. Destruction runs
+//     OnDestroy only (no OnDisable).
+//   - A component that destroys itself in Awake never gets Start or Update;
+//     its OnDestroy still runs in step 12.
+//
+// The loop around Frame belongs to the executable (a `while` on the desktop,
+// the stepped manual clock headless, the browser's animation-frame call-back).
 class World {
  public:
   static World& Get();
@@ -36,6 +71,8 @@ class World {
   Scheduler& scheduler() { return scheduler_; }
   void SetBackend(Backend* backend) { backend_ = backend; }
   Backend* backend() const { return backend_; }
+  // The backend's input script; null when there is no backend or it replays none.
+  InputScript* inputScript() const;
 
   // Lookups over every live object, in creation order.
   GameObject* Find(const std::string& name) const;

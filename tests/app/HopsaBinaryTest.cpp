@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "app/ProcessRunner.h"
-#include "app/common/App.h"
+#include "app/common/GameStart.h"
 #include "app/common/GameSetup.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -180,5 +180,29 @@ TEST(HopsaBinary, WindowedRunOnTheDummyDriverSavesItsLastFrame) {
   EXPECT_GT(BrightnessVariance(shot.get()), 50.0);
 }
 
+}  // namespace
+}  // namespace hopsa::test
+
+namespace hopsa::test {
+namespace {
+// The asset folder is found at run time: --assets names it, or it lies beside
+// the executable (a copied build); a folder that is missing or holds no game
+// is an error naming it, before anything opens.
+TEST(HopsaBinary, FindsItsAssetsAtRunTime) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "empty");
+  for (const std::string& bad : {(dir / "nowhere").string(), (dir / "empty").string()}) {
+    auto r = RunProcess(HopsaBinary(), {"--headless", "--frames", "2", "--assets", bad}, dir.path());
+    EXPECT_EQ(r.exitCode, 1) << bad;
+    EXPECT_NE(r.err.find("the asset folder " + bad), std::string::npos) << r.err;
+  }
+  std::filesystem::create_directories(dir / "copy");
+  std::filesystem::copy_file(HopsaBinary(), dir / "copy" / "hopsa");
+  std::filesystem::create_directory_symlink(std::string(HOPSA_SOURCE_DIR) + "/assets", dir / "copy" / "assets");
+  auto r = RunProcess((dir / "copy" / "hopsa").string(),
+                      {"--headless", "--frames", "2", "--scene", "Level", "--trace", "t.jsonl"}, dir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("Resource not found"), std::string::npos) << r.err;
+}
 }  // namespace
 }  // namespace hopsa::test

@@ -8,7 +8,7 @@
 #include "app/ProcessRunner.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "platform/headless/OffscreenRenderer.h"
+#include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SoftwarePictures.h"
 
 namespace hopsa {

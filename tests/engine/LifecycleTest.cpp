@@ -1,4 +1,7 @@
+#include "engine/Backend.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -199,4 +202,65 @@ TEST_F(LifecycleTest, AnOnDestroyThatClearsTheSceneLeavesSafely) {
   Destroy(&clearer);
   backend.StepFrame();
   EXPECT_TRUE(World::Get().objects().empty());
+}
+
+// ---- The frame order of engine/World.h, pinned by one journal ----
+namespace {
+// A backend whose every step writes to the journal; its HTTP poll and
+// pointer-free input mark steps 1 and 2.
+struct JournalBackend : Backend {
+  void PollInput(InputState&) override { gJournal->Add("1 input"); }
+  IRenderer* Renderer() override { return nullptr; }
+  IAudioDevice* Audio() override { return nullptr; }
+  void Present() override { gJournal->Add("11 present"); }
+};
+struct JournalHttp : IHttp {
+  void Post(HttpRequest, std::function<void(HttpResponse)>) override {}
+  void Poll() override { gJournal->Add("2 http"); }
+  size_t InFlight() const override { return 0; }
+};
+struct FrameProbe : Component {
+  void Awake() override { gJournal->Add("Awake"); }
+  void OnEnable() override { gJournal->Add("OnEnable"); }
+  void OnDisable() override { gJournal->Add("OnDisable"); }
+  void Start() override {
+    gJournal->Add("4 Start");
+    StartRoutine(Waiting());
+    Tweens::To(*this, [] { return 0.0f; }, [](float) {}, 1, 0).OnComplete([] { gJournal->Add("9 tween"); });
+  }
+  void Update() override { gJournal->Add("5 Update"); }
+  void LateUpdate() override { gJournal->Add("8 LateUpdate"); }
+  void OnDestroy() override { gJournal->Add("12 OnDestroy"); }
+  Routine Waiting() {
+    co_await NextFrame();
+    gJournal->Add("6 routine");
+  }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, OneFrameRunsItsStepsInTheDocumentedOrder) {
+  JournalBackend journalBackend;
+  World::Get().SetBackend(&journalBackend);
+  Services::SetHttp(std::make_shared<JournalHttp>());
+  SceneManager::SetBuildList({{"A", [] { GameObject::Create("probe").AddComponent<FrameProbe>(); }},
+                              {"B", [] { gJournal->Add("12 scene B built"); }}});
+  SceneManager::LoadSceneNow(0);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"Awake", "OnEnable"}));  // when added, inside the build
+  journal.lines.clear();
+
+  World::Get().Frame(1.0 / 60);  // the first frame: Start; the routine and the tween go on next frame
+  World::Get().Frame(1.0 / 60);
+  GameObject* probe = World::Get().Find("probe");
+  ASSERT_NE(probe, nullptr);
+  probe->SetActive(false);
+  probe->SetActive(true);
+  SceneManager::LoadScene("B");
+  World::Get().Frame(1.0 / 60);
+  World::Get().SetBackend(nullptr);
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{
+                               "1 input", "2 http", "4 Start", "5 Update", "8 LateUpdate", "11 present",
+                               "1 input", "2 http", "5 Update", "6 routine", "8 LateUpdate", "9 tween", "11 present",
+                               "OnDisable", "OnEnable",
+                               "1 input", "2 http", "5 Update", "8 LateUpdate", "11 present",
+                               "12 OnDestroy", "12 scene B built"}));
 }

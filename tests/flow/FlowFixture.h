@@ -17,6 +17,7 @@
 #include "engine/ui/UIElement.h"
 #include "game/shell/AppState.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "app/common/GameOptions.h"
 #include "scenes/GameScenes.h"
 
 namespace hopsa::test {

@@ -134,8 +134,8 @@ class ControllerTest : public PresentationTest {
     GameObject::Create(std::string(name) + " skin", &a).AddComponent<TouchSkin>();
     return a.AddComponent<TouchInput>();
   }
-  void Mouse(double t, HeadlessBackend::ScriptedEvent::Kind kind, Vec2 p) {
-    HeadlessBackend::ScriptedEvent e;
+  void Mouse(double t, InputScript::Event::Kind kind, Vec2 p) {
+    InputScript::Event e;
     e.kind = kind;
     e.position = p;
     backend().At(t, e);
@@ -247,7 +247,7 @@ TEST_F(ControllerTest, InactiveControllerStaysNeutral) {
 }
 
 TEST_F(ControllerTest, DraggingTheStickShowsTheTurnedSkinAtTheFirstTouch) {
-  using K = HeadlessBackend::ScriptedEvent::Kind;
+  using K = InputScript::Event::Kind;
   Build(Layout::Rosette);
   backend().StepFrame();
   Image* skin = stick->skin();
@@ -290,7 +290,7 @@ TEST_F(ControllerTest, DraggingTheStickShowsTheTurnedSkinAtTheFirstTouch) {
 }
 
 TEST_F(ControllerTest, PressingTheButtonAreaShowsThePressSkin) {
-  using K = HeadlessBackend::ScriptedEvent::Kind;
+  using K = InputScript::Event::Kind;
   Build();
   backend().StepFrame();
   Mouse(0.05, K::MouseMove, {1000, 300});
@@ -323,7 +323,7 @@ TEST_F(ControllerTest, DisabledLayoutsSwitchTheirAreasOff) {
 }
 
 TEST_F(ControllerTest, InTheBrowserOnlyTheKeyboardCounts) {
-  using K = HeadlessBackend::ScriptedEvent::Kind;
+  using K = InputScript::Event::Kind;
   Application::SetPlatform(RuntimePlatform::WebGL);
   Build();
   EXPECT_FALSE(controls->activeSelf());

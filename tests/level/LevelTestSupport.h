@@ -96,7 +96,7 @@ class LevelFixture : public ::testing::Test {
   void AddAutoPlayer(int missEvery = 0) {
     GameObject& o = GameObject::Create("AutoPlayer");
     o.AddComponent<AutoPlayer>([&](AutoPlayer& a) {
-      a.backend = backend.get();
+      a.script = backend.get();
       a.missEvery = missEvery;
     });
   }

@@ -11,7 +11,7 @@
 #include "PlatformTestSupport.h"
 #include "engine/Log.h"
 #include "platform/headless/MemoryCredentialStore.h"
-#include "platform/sdl/SecretCredentialStore.h"
+#include "platform/desktop/SecretCredentialStore.h"
 
 namespace hopsa {
 namespace {

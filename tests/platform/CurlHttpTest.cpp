@@ -18,7 +18,7 @@
 #include "LocalHttpServer.h"
 #include "PlatformTestSupport.h"
 #include "engine/Log.h"
-#include "platform/sdl/CurlHttp.h"
+#include "platform/desktop/CurlHttp.h"
 
 namespace hopsa {
 namespace {

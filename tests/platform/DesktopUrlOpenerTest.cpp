@@ -2,7 +2,7 @@
 
 #include "PlatformTestSupport.h"
 #include "engine/Log.h"
-#include "platform/sdl/DesktopUrlOpener.h"
+#include "platform/desktop/DesktopUrlOpener.h"
 
 namespace hopsa {
 namespace {

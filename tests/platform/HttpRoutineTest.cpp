@@ -8,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/HttpAwait.h"
 #include "engine/Time.h"
-#include "platform/sdl/CurlHttp.h"
+#include "platform/desktop/CurlHttp.h"
 
 namespace hopsa {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "PlatformTestSupport.h"
 #include "engine/Log.h"
-#include "platform/sdl/JsonFilePreferences.h"
-#include "platform/sdl/XdgPaths.h"
+#include "platform/desktop/JsonFilePreferences.h"
+#include "platform/desktop/XdgPaths.h"
 
 namespace hopsa {
 namespace {

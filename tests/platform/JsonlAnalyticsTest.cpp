@@ -4,7 +4,7 @@
 
 #include "PlatformTestSupport.h"
 #include "engine/Log.h"
-#include "platform/sdl/JsonlAnalytics.h"
+#include "platform/desktop/JsonlAnalytics.h"
 
 namespace hopsa {
 namespace {

@@ -141,8 +141,8 @@ TEST_F(InputFieldTest, FocusMovingElsewhereEndsTheEdit) {
   ASSERT_TRUE(user.IsEditing());
   Press(Key::Return);  // the next one does
   EXPECT_FALSE(user.IsEditing());
-  HeadlessBackend::ScriptedEvent space;
-  space.kind = HeadlessBackend::ScriptedEvent::Kind::Text;
+  InputScript::Event space;
+  space.kind = InputScript::Event::Kind::Text;
   space.text = " ";
   backend.At(Now(), space);  // a Space arrives as a key and as text
   Press(Key::Space);

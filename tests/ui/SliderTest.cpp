@@ -7,7 +7,7 @@
 namespace hopsa::test {
 namespace {
 
-using Kind = HeadlessBackend::ScriptedEvent::Kind;
+using Kind = InputScript::Event::Kind;
 
 class SliderTest : public UITest {
  protected:

@@ -108,14 +108,14 @@ class UITest : public ::testing::Test {
     backend.StepFrames(2);
   }
   void Type(const std::string& utf8) {
-    HeadlessBackend::ScriptedEvent e;
-    e.kind = HeadlessBackend::ScriptedEvent::Kind::Text;
+    InputScript::Event e;
+    e.kind = InputScript::Event::Kind::Text;
     e.text = utf8;
     backend.At(Now(), e);
     backend.StepFrame();
   }
-  void Mouse(HeadlessBackend::ScriptedEvent::Kind kind, Vec2 p) {
-    HeadlessBackend::ScriptedEvent e;
+  void Mouse(InputScript::Event::Kind kind, Vec2 p) {
+    InputScript::Event e;
     e.kind = kind;
     e.position = p;
     backend.At(Now(), e);

@@ -14,6 +14,7 @@ void AppOptions::AddTo(CommandLine& cl) {
   cl.Text("trace", "FILE.jsonl", "write the event trace as JSON lines", trace);
   cl.Text("scene", "NAME", "scene to start in (default: the first of the build list)", scene);
   cl.Integer<uint64_t>("seed", "N", "random seed (headless default 1, windowed from the clock)", seed);
+  cl.Text("assets", "DIR", "the asset folder (default: HOPSA_ASSETS, else assets beside the executable)", assets);
 }
 
 }  // namespace hopsa

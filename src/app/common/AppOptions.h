@@ -20,12 +20,13 @@ struct AppOptions {
   std::optional<std::string> trace;
   std::optional<std::string> scene;
   std::optional<uint64_t> seed;
+  std::optional<std::string> assets;
 
   // Frames to run; 0 means until the window closes.
   int FrameLimit() const { return frames ? *frames : (headless ? kDefaultHeadlessFrames : 0); }
   double Fps() const { return fps ? *fps : kDefaultFps; }
 
-  // Registers --headless, --frames, --fps, --screenshot, --trace, --scene, --seed.
+  // Registers --headless, --frames, --fps, --screenshot, --trace, --scene, --seed, --assets.
   void AddTo(CommandLine& cl);
 };
 

@@ -1,13 +1,14 @@
-#include "app/common/DesktopServices.h"
+#include "app/desktop/DesktopServices.h"
 
 #include <memory>
 
 #include "engine/Services.h"
-#include "platform/sdl/CurlHttp.h"
-#include "platform/sdl/DesktopUrlOpener.h"
-#include "platform/sdl/JsonFilePreferences.h"
-#include "platform/sdl/JsonlAnalytics.h"
-#include "platform/sdl/SecretCredentialStore.h"
+#include "platform/desktop/CurlHttp.h"
+#include "platform/desktop/DesktopUrlOpener.h"
+#include "platform/desktop/JsonFilePreferences.h"
+#include "platform/desktop/JsonlAnalytics.h"
+#include "platform/desktop/SecretCredentialStore.h"
+#include "platform/desktop/ZlibCompression.h"
 
 namespace hopsa {
 
@@ -15,6 +16,7 @@ void InstallDesktopServices(bool headless) {
   Services::ResetToDefaults();
   Application::SetPlatform(RuntimePlatform::Desktop);
   Services::SetHttp(std::make_shared<CurlHttp>());
+  Services::SetCompression(std::make_shared<ZlibCompression>());
   if (headless) return;
   Services::SetPreferences(std::make_shared<JsonFilePreferences>());
   Services::SetCredentials(std::make_shared<SecretCredentialStore>());

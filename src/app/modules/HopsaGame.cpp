@@ -5,6 +5,7 @@
 #include "app/common/AppOptions.h"
 #include "app/common/CommandLine.h"
 #include "app/common/GameSetup.h"
+#include "app/common/GameOptions.h"
 #include "scenes/GameScenes.h"
 
 namespace hopsa {

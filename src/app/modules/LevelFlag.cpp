@@ -3,7 +3,6 @@
 // level select does (`hopsa --scene Level --level Vesna:Nightmare`).
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/common/AppOptions.h"
 #include "app/common/CommandLine.h"
@@ -14,8 +13,10 @@
 namespace hopsa {
 namespace {
 
-// The record --level names, looked up while the command line is read so that
-// a bad name is a command-line error (usage line, status 2).
+// The record --level names, looked up once the command line is read (the
+// asset folder is known then) so that a bad name is a command-line error
+// (usage line, status 2).
+std::optional<std::string> gLevelName;
 std::optional<LevelSO> gLevel;
 
 GameSetupRegistrar gRegistrar{{
@@ -24,16 +25,17 @@ GameSetupRegistrar gRegistrar{{
     .addFlags =
         [](CommandLine& cl) {
           gLevel.reset();
-          cl.Option("level", "HERO:DIFFICULTY",
-                    "the level record the level scene plays, e.g. Tumbo:Easy (with --scene Level)",
-                    [](std::string_view value) -> std::string {
-                      std::string error;
-                      gLevel = LevelLibrarySO::ByName(std::string(value), error);
-                      return gLevel ? std::string() : error;
-                    });
+          gLevelName.reset();
+          cl.Text("level", "HERO:DIFFICULTY",
+                  "the level record the level scene plays, e.g. Tumbo:Easy (with --scene Level)", gLevelName);
         },
     .scenes = nullptr,
-    .checkOptions = nullptr,
+    .checkOptions =
+        [](const AppOptions&, std::string& error) {
+          if (!gLevelName) return true;
+          gLevel = LevelLibrarySO::ByName(*gLevelName, error);
+          return gLevel.has_value();
+        },
     // Before the first scene, so the level scene finds the record where the
     // level select leaves it.
     .beforeFirstScene =

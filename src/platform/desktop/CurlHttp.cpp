@@ -1,4 +1,4 @@
-#include "platform/sdl/CurlHttp.h"
+#include "platform/desktop/CurlHttp.h"
 
 #include <algorithm>
 #include <chrono>

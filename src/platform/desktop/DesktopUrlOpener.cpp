@@ -1,4 +1,4 @@
-#include "platform/sdl/DesktopUrlOpener.h"
+#include "platform/desktop/DesktopUrlOpener.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/JsonFilePreferences.h"
+#include "platform/desktop/JsonFilePreferences.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "platform/sdl/XdgPaths.h"
+#include "platform/desktop/XdgPaths.h"
 
 namespace hopsa {
 namespace fs = std::filesystem;

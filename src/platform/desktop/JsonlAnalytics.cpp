@@ -1,4 +1,4 @@
-#include "platform/sdl/JsonlAnalytics.h"
+#include "platform/desktop/JsonlAnalytics.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "platform/sdl/XdgPaths.h"
+#include "platform/desktop/XdgPaths.h"
 
 namespace hopsa {
 namespace fs = std::filesystem;

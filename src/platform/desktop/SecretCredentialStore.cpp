@@ -1,4 +1,4 @@
-#include "platform/sdl/SecretCredentialStore.h"
+#include "platform/desktop/SecretCredentialStore.h"
 
 #include <libsecret/secret.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/XdgPaths.h"
+#include "platform/desktop/XdgPaths.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -169,7 +169,7 @@ void DesktopBackend::PollInput(InputState& in) {
 
 void DesktopBackend::RequestScreenshot(std::string path) {
   screenshotPath_ = std::move(path);
-  screenshotPending_ = !screenshotPath_.empty();
+  wantShot_ = !screenshotPath_.empty();
 }
 
 bool DesktopBackend::SaveScreenshot(const std::string& path) {
@@ -197,35 +197,36 @@ void DesktopBackend::Present() {
   SDL_RenderPresent(window_->renderer());
 }
 
-int DesktopBackend::Run(int maxFrames) {
+void DesktopBackend::StepFrame(bool lastFrame) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const bool wantShot = screenshotPending_;
-  screenshotPending_ = false;
-  Uint64 last = SDL_GetPerformanceCounter();
+  Uint64 start = SDL_GetPerformanceCounter();
+  double dt = frames_ == 0 ? 0 : static_cast<double>(start - lastCounter_) / freq;
+  lastCounter_ = start;
+  // The shot is of the last frame; a quit seen while polling this frame makes it the last.
+  if (wantShot_ && lastFrame) screenshotPending_ = true;
+  if (wantShot_ && !lastFrame) {
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT)) screenshotPending_ = true;
+  }
+  World::Get().Frame(dt);
+  ++frames_;
+  // Without vsync (software renderer) or while minimised (presenting does
+  // not wait then) the loop sleeps out the rest of the frame.
+  bool hidden = (SDL_GetWindowFlags(window_->window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+  if ((!hasVsync() || hidden) && options_.fpsCap > 0) {
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+    double rest = 1.0 / options_.fpsCap - spent;
+    if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+  }
+}
+
+int DesktopBackend::Run(int maxFrames) {
   int frames = 0;
   while (!quit_ && (maxFrames <= 0 || frames < maxFrames)) {
-    Uint64 start = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(start - last) / freq;
-    last = start;
-    bool lastFrame = maxFrames > 0 && frames + 1 == maxFrames;
-    // The shot is of the last frame; a quit seen while polling this frame makes it the last.
-    if (wantShot && lastFrame) screenshotPending_ = true;
-    if (wantShot && !lastFrame) {
-      SDL_PumpEvents();
-      if (SDL_HasEvent(SDL_QUIT)) screenshotPending_ = true;
-    }
-    World::Get().Frame(dt);
+    StepFrame(maxFrames > 0 && frames + 1 == maxFrames);
     ++frames;
-    // Without vsync (software renderer) or while minimised (presenting does
-    // not wait then) the loop sleeps out the rest of the frame.
-    bool hidden = (SDL_GetWindowFlags(window_->window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-    if ((!hasVsync() || hidden) && options_.fpsCap > 0) {
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
-      double rest = 1.0 / options_.fpsCap - spent;
-      if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
-    }
   }
-  screenshotPending_ = false;
+  wantShot_ = screenshotPending_ = false;
   return frames;
 }
 

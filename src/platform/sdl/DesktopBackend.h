@@ -46,11 +46,16 @@ class DesktopBackend : public Backend {
   IAudioDevice* Audio() override;
   void Present() override;
 
-  // Runs frames until the window is closed, or `maxFrames` frames when > 0.
-  // The clock follows real time (SDL's performance counter).
+  // One frame on the real clock (SDL's performance counter): the time since
+  // the previous frame goes to World::Frame; without vsync, or while the
+  // window is minimised, the rest of the frame is slept out. `lastFrame`
+  // marks the run's last frame for a requested screenshot.
+  void StepFrame(bool lastFrame);
+  // The desktop's loop owner: StepFrame until the window is closed, or
+  // `maxFrames` frames when > 0. Returns the frames run.
   int Run(int maxFrames);
-  // Saves the next frame drawn as PNG, read back before it is shown. When the
-  // loop ends before that (window closed), the last frame is saved.
+  // Saves the run's last frame as PNG (the frame in which the window was
+  // closed, or the last of `maxFrames`), read back before it is shown.
   void RequestScreenshot(std::string path);
   bool screenshotFailed() const { return screenshotFailed_; }
 
@@ -80,7 +85,10 @@ class DesktopBackend : public Backend {
   std::array<int64_t, 10> fingers_{};
   std::array<bool, 10> fingerUsed_{};
   std::string screenshotPath_;
-  bool screenshotPending_ = false;
+  bool screenshotPending_ = false;  // this frame's picture is saved when presented
+  bool wantShot_ = false;           // a screenshot was requested for the run's last frame
+  uint64_t lastCounter_ = 0;
+  int frames_ = 0;
   bool screenshotFailed_ = false;
 };
 

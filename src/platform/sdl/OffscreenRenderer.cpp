@@ -1,4 +1,4 @@
-#include "platform/headless/OffscreenRenderer.h"
+#include "platform/sdl/OffscreenRenderer.h"
 
 #include <SDL2/SDL_image.h>
 

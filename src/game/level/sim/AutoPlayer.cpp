@@ -1,22 +1,22 @@
 #include "game/level/sim/AutoPlayer.h"
 
 #include "engine/Input.h"
+#include "engine/InputScript.h"
 #include "engine/Time.h"
 #include "game/level/Level.h"
 #include "game/level/Machine.h"
-#include "platform/headless/HeadlessBackend.h"
 
 namespace hopsa {
 
 void AutoPlayer::Update() {
   Machine* m = Machine::Instance.get();
   Level* level = Level::Instance.get();
-  if (!m || !backend || !level || level->phase != LevelPhase::Groove) return;
+  if (!m || !script || !level || level->phase != LevelPhase::Groove) return;
   const int length = m->PatternLength();
   if (length <= 0) return;
   // Press only what falls due by the next frame: a lost life drops the
   // scheduled notes, and a press queued further ahead would land in the restart.
-  const double horizon = Time::timeAsDouble + backend->frameTime();
+  const double horizon = Time::timeAsDouble + script->FrameStep();
   for (size_t i = 0; i < m->noteList.size(); ++i) {
     const NoteConfig& n = *m->noteList[i];
     // noteList holds tact tactCounter-2 and then tact tactCounter-1; odd tacts are the player's.
@@ -29,7 +29,7 @@ void AutoPlayer::Update() {
       missed_ += 1;
       continue;
     }
-    backend->KeyPress(n.PlayTime, n.InputType == UserInputType::High ? Key::Left : Key::Right);
+    script->KeyPress(n.PlayTime, n.InputType == UserInputType::High ? Key::Left : Key::Right);
   }
 }
 

@@ -3,14 +3,14 @@
 
 namespace hopsa {
 
-class HeadlessBackend;
+class InputScript;
 
-// A perfect player for the level simulator: presses the key of every note the
+// A perfect player for headless runs: presses the key of every note the
 // player must play, so that it goes down in the first frame at or after the
 // note's play time. With `missEvery` N > 0 it leaves every Nth such note alone.
 class AutoPlayer : public Component {
  public:
-  HeadlessBackend* backend = nullptr;  // where the key presses are scripted
+  InputScript* script = nullptr;  // where the key presses are scripted (the run's input script)
   int missEvery = 0;
 
   int requiredNotes() const { return required_; }

@@ -1,0 +1,135 @@
+#include "app/common/GameOptions.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/InputScript.h"
+#include "engine/World.h"
+#include "game/level/sim/AutoPlayer.h"
+
+namespace hopsa {
+
+// ---- scripted input ----
+
+std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text, std::string& error) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = "the input script is not JSON";
+    return std::nullopt;
+  }
+  if (!j.is_array()) {
+    error = "the input script must be a JSON list of {\"time\":..., \"key\" or \"click\":...}";
+    return std::nullopt;
+  }
+  std::vector<ScriptedInput> out;
+  for (size_t i = 0; i < j.size(); ++i) {
+    const auto& e = j[i];
+    const std::string where = "input " + std::to_string(i) + ": ";
+    if (!e.is_object()) {
+      error = where + "must be an object";
+      return std::nullopt;
+    }
+    for (auto it = e.begin(); it != e.end(); ++it)
+      if (it.key() != "time" && it.key() != "key" && it.key() != "click") {
+        error = where + "unknown field '" + it.key() + "' (allowed: time, key, click)";
+        return std::nullopt;
+      }
+    ScriptedInput in;
+    auto time = e.find("time");
+    if (time == e.end() || !time->is_number() || !std::isfinite(time->get<double>()) || time->get<double>() < 0) {
+      error = where + "time must be a number of seconds, 0 or more";
+      return std::nullopt;
+    }
+    in.time = time->get<double>();
+    auto key = e.find("key");
+    auto click = e.find("click");
+    if ((key == e.end()) == (click == e.end())) {
+      error = where + "needs exactly one of key and click";
+      return std::nullopt;
+    }
+    if (key != e.end()) {
+      std::optional<Key> k = key->is_string() ? KeyFromName(key->get<std::string>()) : std::nullopt;
+      if (!k) {
+        error = where + "unknown key " + key->dump();
+        return std::nullopt;
+      }
+      in.key = k;
+    } else {
+      bool ok = click->is_array() && click->size() == 2 && (*click)[0].is_number() && (*click)[1].is_number();
+      if (ok) {
+        double x = (*click)[0].get<double>(), y = (*click)[1].get<double>();
+        ok = std::isfinite(x) && std::isfinite(y);
+        in.click = Vec2{static_cast<float>(x), static_cast<float>(y)};
+      }
+      if (!ok) {
+        error = where + "click must be [x, y] in window pixels";
+        return std::nullopt;
+      }
+    }
+    out.push_back(in);
+  }
+  return out;
+}
+
+void ScheduleInputs(InputScript& script, const std::vector<ScriptedInput>& inputs) {
+  for (const auto& in : inputs) {
+    if (in.key)
+      script.KeyPress(in.time, *in.key);
+    else if (in.click)
+      script.Click(in.time, *in.click);
+  }
+}
+
+// ---- options of the game's command line ----
+
+std::optional<RuntimePlatform> ParseEmulatedPlatform(std::string_view name) {
+  if (name == "android") return RuntimePlatform::Android;
+  if (name == "ios") return RuntimePlatform::IPhone;
+  return std::nullopt;
+}
+
+bool ApplyGameOptions(const GameOptions& options, std::string& error) {
+  if (options.emulate) {
+    Application::SetPlatform(*options.emulate);
+    Input::SetMouseAsTouch(true);
+  }
+  if (options.inputsFile) {
+    InputScript* script = World::Get().inputScript();
+    if (!script) {
+      error = "--inputs needs --headless";
+      return false;
+    }
+    std::ifstream file(*options.inputsFile, std::ios::binary);
+    std::stringstream text;
+    if (!file || !(text << file.rdbuf())) {
+      error = "cannot read the input script " + *options.inputsFile;
+      return false;
+    }
+    std::string why;
+    auto inputs = ParseInputScript(text.str(), why);
+    if (!inputs) {
+      error = *options.inputsFile + ": " + why;
+      return false;
+    }
+    ScheduleInputs(*script, *inputs);
+  }
+  if (options.autoplay) {
+    InputScript* script = World::Get().inputScript();
+    if (!script) {
+      error = "--autoplay needs --headless";
+      return false;
+    }
+    // Kept for the whole run; it plays whenever a level is in its groove.
+    GameObject& o = GameObject::Create("AutoPlayer");
+    o.AddComponent<AutoPlayer>([script](AutoPlayer& p) { p.script = script; });
+    DontDestroyOnLoad(o);
+  }
+  return true;
+}
+
+
+}  // namespace hopsa

@@ -1,0 +1,100 @@
+#include "engine/InputScript.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+
+namespace hopsa {
+
+void InputScript::At(double time, Event e) {
+  e.time = time;
+  auto it = std::upper_bound(script_.begin() + static_cast<long>(next_), script_.end(), e,
+                             [](const Event& a, const Event& b) { return a.time < b.time; });
+  script_.insert(it, std::move(e));
+}
+
+void InputScript::KeyDown(double t, Key k) {
+  Event e;
+  e.kind = Event::Kind::KeyDown;
+  e.key = k;
+  At(t, e);
+}
+void InputScript::KeyUp(double t, Key k) {
+  Event e;
+  e.kind = Event::Kind::KeyUp;
+  e.key = k;
+  At(t, e);
+}
+void InputScript::KeyPress(double t, Key k) {
+  Event e;
+  e.kind = Event::Kind::KeyDown;
+  e.key = k;
+  e.releaseNextFrame = true;
+  At(t, e);
+}
+void InputScript::Click(double t, Vec2 p) {
+  Event e;
+  e.kind = Event::Kind::MouseDown;
+  e.position = p;
+  e.releaseNextFrame = true;
+  At(t, e);
+}
+void InputScript::Touch(double t, Vec2 p, int finger, bool down) {
+  Event e;
+  e.kind = down ? Event::Kind::TouchDown : Event::Kind::TouchUp;
+  e.position = p;
+  e.finger = finger;
+  At(t, e);
+}
+void InputScript::Text(double t, std::string utf8) {
+  Event e;
+  e.kind = Event::Kind::Text;
+  e.text = std::move(utf8);
+  At(t, e);
+}
+
+namespace {
+void Apply(InputState& in, const InputScript::Event& e) {
+  using K = InputScript::Event::Kind;
+  switch (e.kind) {
+    case K::KeyDown: in.KeyDown(e.key); break;
+    case K::KeyUp: in.KeyUp(e.key); break;
+    case K::MouseMove: in.MouseMove(e.position); break;
+    case K::MouseDown:
+      in.MouseMove(e.position);
+      in.MouseButton(true);
+      break;
+    case K::MouseUp:
+      in.MouseMove(e.position);
+      in.MouseButton(false);
+      break;
+    case K::TouchDown: in.TouchEvent(e.finger, e.position, TouchPhase::Began); break;
+    case K::TouchUp: in.TouchEvent(e.finger, e.position, TouchPhase::Ended); break;
+    case K::Text: in.TextInput(e.text); break;
+  }
+}
+}  // namespace
+
+void InputScript::Replay(InputState& in) {
+  using K = Event::Kind;
+  for (auto it = deferred_.begin(); it != deferred_.end();) {
+    if (it->first <= Time::frameCount) {
+      Apply(in, it->second);
+      it = deferred_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (next_ < script_.size() && script_[next_].time <= Time::timeAsDouble) {
+    const Event& e = script_[next_++];
+    Apply(in, e);
+    if (e.releaseNextFrame) {
+      Event up = e;
+      up.releaseNextFrame = false;
+      up.kind = e.kind == K::KeyDown ? K::KeyUp : K::MouseUp;
+      deferred_.push_back({Time::frameCount + 1, up});
+    }
+  }
+}
+
+}  // namespace hopsa
