@@ -30,8 +30,9 @@
 #include "game/level/UserInput.h"
 #include "game/level/dev/DevPanel.h"
 #include "game/level/presentation/HorizontalMove.h"
+#include "game/shell/AppController.h"
 #include "game/shell/AppState.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
 
@@ -131,6 +132,8 @@ void LevelScene::Build(const MachineValues& values) {
   // The sound output normally comes from the first scene and survives loads;
   // a level started on its own makes its own.
   AudioPlayer::Spawn();
+  // The level reports its end to the shell's progress and scene moves.
+  AppController::HostLevel();
 
   GameObject& cameraObject = GameObject::Create("Main Camera");
   cameraObject.AddComponent<Camera>();

@@ -8,7 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "flow/FlowFixture.h"
 #include "game/shell/AppController.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 #include "game/shell/Character.h"
 #include "game/shell/HomeController.h"
 #include "game/shell/MobileActivation.h"

@@ -2,7 +2,7 @@
 // to end, or skipped), the home screen, the hero cards, a level (won by the
 // perfect player, or lost by not playing), back to the cards, and home.
 #include "flow/FlowFixture.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 #include "game/shell/Character.h"
 #include "engine/ui/Selectable.h"
 

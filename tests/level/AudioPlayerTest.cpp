@@ -15,8 +15,8 @@
 #include "engine/World.h"
 #include "game/level/Hero.h"
 #include "game/shell/AppState.h"
-#include "game/shell/AudioPlayer.h"
-#include "game/shell/SoundLibrarySO.h"
+#include "game/sound/AudioPlayer.h"
+#include "game/sound/SoundLibrarySO.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace hopsa::test {

@@ -15,12 +15,14 @@
 #include "engine/World.h"
 #include "game/level/Hero.h"
 #include "game/level/Level.h"
+#include "game/level/LevelHost.h"
+#include "game/shell/AppController.h"
 #include "game/shell/AppState.h"
-#include "game/shell/AudioPlayer.h"
-#include "game/shell/CharacterSoundsSO.h"
+#include "game/sound/AudioPlayer.h"
+#include "game/sound/CharacterSoundsSO.h"
 #include "game/shell/SaveGame.h"
 #include "game/shell/SaveState.h"
-#include "game/shell/SoundLibrarySO.h"
+#include "game/sound/SoundLibrarySO.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace hopsa::test {
@@ -52,8 +54,9 @@ class ProgressTest : public ::testing::Test {
     World::Reset();
     backend->Detach();
     AppState::levelSO.reset();
+    LevelHost::Clear();
   }
-  // The running level's hero and difficulty, as the level scene sets them.
+  // A level scene's hero and difficulty; the progress is handed its own.
   void Running(H hero, D difficulty) {
     if (!Hero::Instance) GameObject::Create("Hero").AddComponent<Hero>();
     if (!Level::Instance) GameObject::Create("Level").AddComponent<Level>();
@@ -92,8 +95,7 @@ TEST_F(ProgressTest, FreshProgressHasNothingDoneInAscendingOrder) {
 
 TEST_F(ProgressTest, FreshProgressWritesTheStoredJsonByteForByte) {
   EXPECT_EQ(SaveState(AppState::totalHighScore, AppState::highScore, AppState::levelCompleted).ToJson(), kFreshJson);
-  Running(H::Tumbo, D::Easy);
-  AppState::LevelCompleted();
+  AppState::LevelCompleted(H::Tumbo, D::Easy);
   ASSERT_EQ(SaveGame::SaveRequests(), 1);
   // The saved record of the first completion differs from the fresh one in one place only.
   std::string expected = kFreshJson;
@@ -101,7 +103,7 @@ TEST_F(ProgressTest, FreshProgressWritesTheStoredJsonByteForByte) {
   EXPECT_EQ(SaveGame::LastSaved()->ToJson(), expected);
 }
 
-TEST_F(ProgressTest, CompletionMarksOnlyTheRunningLevel) {
+TEST_F(ProgressTest, CompletionMarksOnlyTheLevelItIsHanded) {
   struct Case {
     H hero;
     D difficulty;
@@ -110,8 +112,11 @@ TEST_F(ProgressTest, CompletionMarksOnlyTheRunningLevel) {
     SCOPED_TRACE(EnumName(c.hero) + " " + EnumName(c.difficulty));
     TearDown();
     SetUp();
-    Running(c.hero, c.difficulty);
-    AppState::LevelCompleted();
+    // What the level reports, through the handlers the shell installs; the
+    // scene's own hero and difficulty are not asked.
+    Running(H::Oskel, D::Freestyle);
+    AppController::HostLevel();
+    LevelHost::levelCompleted(c.hero, c.difficulty);
     for (H h : kHeroes)
       for (D d : kDifficulties) EXPECT_EQ(AppState::IsCompleted(h, d), h == c.hero && d == c.difficulty);
     EXPECT_EQ(SaveGame::SaveRequests(), 1);
@@ -127,7 +132,7 @@ TEST_F(ProgressTest, SecondCompletionOnlyPlaysTheCompletionLineAndStillSaves) {
   library->tumbo = tumbo;
   library->levelUnlockedArray = {unlocked};
   GameObject::Create("AudioPlayer").AddComponent<AudioPlayer>([&](AudioPlayer& a) { a.library = library; });
-  Running(H::Tumbo, D::Easy);
+  Running(H::Tumbo, D::Easy);  // the completion line is the running hero's
   backend->StepFrame();
 
   auto heard = [&](const char* clip) {
@@ -136,14 +141,14 @@ TEST_F(ProgressTest, SecondCompletionOnlyPlaysTheCompletionLineAndStillSaves) {
       if (p.clip == clip) ++n;
     return n;
   };
-  AppState::LevelCompleted();  // first time: the level unlocks the next ones
+  AppState::LevelCompleted(H::Tumbo, D::Easy);  // first time: the level unlocks the next ones
   backend->RunUntil(3);
   EXPECT_EQ(heard("Done"), 1);
   EXPECT_EQ(heard("Unlocked"), 1);
   EXPECT_TRUE(AppState::IsCompleted(H::Tumbo, D::Easy));
   EXPECT_EQ(SaveGame::SaveRequests(), 1);
 
-  AppState::LevelCompleted();  // again: nothing new
+  AppState::LevelCompleted(H::Tumbo, D::Easy);  // again: nothing new
   backend->RunUntil(6);
   EXPECT_EQ(heard("Done"), 2);
   EXPECT_EQ(heard("Unlocked"), 1);
@@ -173,8 +178,7 @@ TEST_F(ProgressTest, FreestyleGameOverRecordsBestScoresAndSavesAtMostOnce) {
     AppState::totalHighScore = c.total;
     AppState::highScore[H::Vesna] = c.heroBest;
     AppState::highScore[H::Oskel] = c.otherBest;
-    Running(H::Vesna, D::Freestyle);
-    AppState::FreestyleGameOver(c.score);
+    AppState::FreestyleGameOver(H::Vesna, c.score);
     EXPECT_EQ(AppState::totalHighScore, c.totalAfter);
     EXPECT_EQ(AppState::HighScoreOf(H::Vesna), c.heroAfter);
     EXPECT_EQ(AppState::HighScoreOf(H::Oskel), c.otherBest);
@@ -186,24 +190,11 @@ TEST_F(ProgressTest, FreestyleGameOverRecordsBestScoresAndSavesAtMostOnce) {
   }
 }
 
-TEST_F(ProgressTest, OutsideALevelNothingChangesAndTheFaultIsLogged) {
-  LogCapture log;
-  AppState::LevelCompleted();
-  AppState::FreestyleGameOver(100);
-  EXPECT_EQ(SaveGame::SaveRequests(), 0);
-  EXPECT_EQ(AppState::totalHighScore, 0);
-  EXPECT_TRUE(log.Has(LogLevel::Error, "AppState.LevelCompleted: no level is running"));
-  EXPECT_TRUE(log.Has(LogLevel::Error, "AppState.FreestyleGameOver: no level is running"));
-}
-
 TEST_F(ProgressTest, JsonRoundTripKeepsValuesAndKeyOrder) {
   // Tumbo completed Easy and Medium and scored 120.
-  Running(H::Tumbo, D::Easy);
-  AppState::LevelCompleted();
-  Level::Instance->difficulty = D::Medium;
-  AppState::LevelCompleted();
-  Level::Instance->difficulty = D::Freestyle;
-  AppState::FreestyleGameOver(120);
+  AppState::LevelCompleted(H::Tumbo, D::Easy);
+  AppState::LevelCompleted(H::Tumbo, D::Medium);
+  AppState::FreestyleGameOver(H::Tumbo, 120);
   const std::string json = SaveGame::LastSaved()->ToJson();
   EXPECT_NE(json.find(R"("TotalHighScore":120,)"), std::string::npos);
   EXPECT_NE(json.find(R"("HighScore":{"keys":[0,1,2,3,4],"values":[120,0,0,0,0]})"), std::string::npos);

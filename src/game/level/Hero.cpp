@@ -1,9 +1,10 @@
 #include "game/level/Hero.h"
 
 #include "engine/Tween.h"
+#include "game/level/LevelHost.h"
 #include "game/level/Machine.h"
 #include "game/level/UserInput.h"
-#include "game/shell/AppState.h"
+#include "game/sound/SoundLibrarySO.h"
 
 namespace hopsa {
 
@@ -11,6 +12,11 @@ std::vector<Hero::Name> Hero::NameList() { return {Name::Tumbo, Name::Kirra, Nam
 
 void Hero::Awake() {
   Instance = this;
+  // The hero voice and note clips are the running hero's, asked at each play.
+  SoundLibrarySO::runningHero = [] {
+    Hero* hero = Instance.get();
+    return hero ? hero->heroName : Name::Kirra;
+  };
   falling = false;
   if (GameObject* figure = heroAnimation.get()) {
     animator = figure->GetComponent<Animator>();
@@ -19,7 +25,7 @@ void Hero::Awake() {
 }
 
 void Hero::Start() {
-  if (AppState::levelSO) heroName = AppState::levelSO->heroName;
+  if (LevelHost::levelSO) heroName = LevelHost::levelSO->heroName;
 }
 
 void Hero::Update() {

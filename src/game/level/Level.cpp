@@ -2,29 +2,28 @@
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "game/level/LevelHost.h"
 #include "game/level/NightmareDarkness.h"
 #include "game/level/Score.h"
 #include "game/level/UserInput.h"
-#include "game/shell/AppController.h"
-#include "game/shell/AppState.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
 
 bool Level::IsFirst() const {
-  return difficulty == Difficulty::Easy && AppState::levelSO && AppState::levelSO->heroName == HeroName::Tumbo;
+  return difficulty == Difficulty::Easy && LevelHost::levelSO && LevelHost::levelSO->heroName == HeroName::Tumbo;
 }
 
 void Level::Awake() {
   Instance = this;
-  if (!AppState::levelSO) {
+  if (!LevelHost::levelSO) {
     Log::Warning("Testing LevelSO");
-    AppState::levelSO = testedLevelSO;
+    LevelHost::levelSO = testedLevelSO;
   }
 }
 
 void Level::Start() {
-  if (AppState::levelSO) difficulty = AppState::levelSO->difficulty;
+  if (LevelHost::levelSO) difficulty = LevelHost::levelSO->difficulty;
   if (NightmareDarkness* d = NightmareDarkness::Instance.get()) d->Set(IsNightmare());
   if (Score* s = Score::Instance.get()) s->Set(IsFreestyle());
   if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->StopMusic();
@@ -39,14 +38,16 @@ void Level::GameOver() {
 void Level::Completed() {
   if (Trace::Enabled()) Trace::Event("completed").Emit();
   if (UserInput* input = UserInput::Instance.get()) input->Active = false;
-  AppState::LevelCompleted();  // records the level, plays the completion speech, saves
+  // The shell records the level, plays the completion speech and saves.
+  if (auto run = LevelHost::Running("Level.Completed"); run && LevelHost::levelCompleted)
+    LevelHost::levelCompleted(run->hero, run->difficulty);
   StartRoutine(Exit());
 }
 
 Routine Level::Exit() {
   co_await Wait(1.0);
-  // Also without an application controller (a level started on its own).
-  AppController::StartLevelSelect();
+  // The shell stops the tweens, starts the menu music and loads "Level Select".
+  if (LevelHost::startLevelSelect) LevelHost::startLevelSelect();
 }
 
 }  // namespace hopsa

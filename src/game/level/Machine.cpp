@@ -6,11 +6,11 @@
 #include "game/level/Countdown.h"
 #include "game/level/Hero.h"
 #include "game/level/Level.h"
+#include "game/level/LevelHost.h"
 #include "game/level/Notes.h"
 #include "game/level/Score.h"
 #include "game/level/Tutorial.h"
-#include "game/shell/AppState.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
 
@@ -60,11 +60,11 @@ Hero* Machine::HeroComponent() const {
 // Level start: runs after the level and the hero have taken their difficulty
 // and hero name from the chosen record (the scene creates them first).
 void Machine::Start() {
-  if (AppState::levelSO) {
-    patternLimit = AppState::levelSO->patternLimit;
-    timeScale = AppState::levelSO->timeScale;
-    beatsPerPattern = AppState::levelSO->beatsPerPattern;
-    toleranceScale = AppState::levelSO->toleranceScale;
+  if (LevelHost::levelSO) {
+    patternLimit = LevelHost::levelSO->patternLimit;
+    timeScale = LevelHost::levelSO->timeScale;
+    beatsPerPattern = LevelHost::levelSO->beatsPerPattern;
+    toleranceScale = LevelHost::levelSO->toleranceScale;
   } else {
     Log::Error("Machine: no level record chosen; playing the machine's own values");
   }

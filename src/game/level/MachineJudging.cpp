@@ -8,7 +8,7 @@
 #include "game/level/Notes.h"
 #include "game/level/Result.h"
 #include "game/level/UserInput.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
 

@@ -1,7 +1,7 @@
 #include "game/level/Score.h"
 
 #include "game/level/Hero.h"
-#include "game/shell/AppState.h"
+#include "game/level/LevelHost.h"
 
 namespace hopsa {
 
@@ -31,14 +31,18 @@ void Score::UpdateTopScore() {
   if (Text* t = top.get()) t->text = "top: " + std::to_string(TopScore());
 }
 
-// The running hero's best score.
+// The running hero's best score, as the shell keeps it.
 int Score::TopScore() const {
-  if (Hero* hero = Hero::Instance.get()) return AppState::HighScoreOf(hero->heroName);
-  return AppState::levelSO ? AppState::HighScoreOf(AppState::levelSO->heroName) : 0;
+  if (!LevelHost::highScoreOf) return 0;
+  if (Hero* hero = Hero::Instance.get()) return LevelHost::highScoreOf(hero->heroName);
+  return LevelHost::levelSO ? LevelHost::highScoreOf(LevelHost::levelSO->heroName) : 0;
 }
 
 void Score::FreestyleGameOver() {
-  AppState::FreestyleGameOver(score);
+  // The shell keeps the score as the hero's and the overall best where it is
+  // higher, and saves when either changed.
+  if (auto run = LevelHost::Running("Score.FreestyleGameOver"); run && LevelHost::freestyleGameOver)
+    LevelHost::freestyleGameOver(run->hero, run->difficulty, score);
   UpdateTopScore();
 }
 

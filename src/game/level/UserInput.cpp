@@ -4,7 +4,7 @@
 #include "engine/Trace.h"
 #include "game/level/InputAlert.h"
 #include "game/level/Machine.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
 

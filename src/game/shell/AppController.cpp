@@ -5,8 +5,9 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Tween.h"
+#include "game/level/LevelHost.h"
 #include "game/shell/AppState.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
 namespace {
@@ -54,6 +55,15 @@ void AppController::StartHome() {
   Tweens::KillAll(false);
   PlayMusic();
   SceneManager::LoadScene(kHome);
+}
+
+void AppController::HostLevel() {
+  LevelHost::highScoreOf = AppState::HighScoreOf;
+  LevelHost::levelCompleted = AppState::LevelCompleted;
+  LevelHost::freestyleGameOver = [](HeroName hero, LevelDifficulty, int32_t score) {
+    AppState::FreestyleGameOver(hero, score);
+  };
+  LevelHost::startLevelSelect = StartLevelSelect;
 }
 
 }  // namespace hopsa

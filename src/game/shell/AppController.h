@@ -26,6 +26,11 @@ class AppController : public Component {
   static void StartLevelSelect();
   // Back to the home screen; starts the menu music.
   static void StartHome();
+  // Connects the level scene to the shell (LevelHost): the level reads the
+  // best scores of AppState and reports its end to it, then asks for the way
+  // back to Level Select. The level scene's layout calls it; calling it again
+  // changes nothing.
+  static void HostLevel();
 
   void Awake() override;
   void Start() override;

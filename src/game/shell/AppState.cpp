@@ -1,27 +1,11 @@
 #include "game/shell/AppState.h"
 
-#include "engine/Log.h"
 #include "engine/Services.h"
 #include "game/level/Hero.h"
-#include "game/level/Level.h"
-#include "game/shell/AudioPlayer.h"
 #include "game/shell/SaveGame.h"
+#include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
-namespace {
-// The running level's hero and difficulty; absent outside the level scene.
-bool CurrentLevel(HeroName& hero, LevelDifficulty& difficulty, const char* caller) {
-  Hero* h = Hero::Instance.get();
-  Level* l = Level::Instance.get();
-  if (!h || !l) {
-    Log::Error(std::string("AppState.") + caller + ": no level is running");
-    return false;
-  }
-  hero = h->heroName;
-  difficulty = l->difficulty;
-  return true;
-}
-}  // namespace
 
 bool AppState::IsMobile() { return Application::isMobilePlatform(); }
 
@@ -35,20 +19,14 @@ void AppState::Init() {
   }
 }
 
-void AppState::LevelCompleted() {
-  HeroName hero;
-  LevelDifficulty difficulty;
-  if (!CurrentLevel(hero, difficulty, "LevelCompleted")) return;
+void AppState::LevelCompleted(HeroName hero, LevelDifficulty difficulty) {
   const bool unlocking = !IsCompleted(hero, difficulty);
   if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->LevelCompleted(unlocking);
   if (unlocking) levelCompleted[hero][difficulty] = true;
   Save();
 }
 
-void AppState::FreestyleGameOver(int32_t score) {
-  HeroName hero;
-  LevelDifficulty difficulty;
-  if (!CurrentLevel(hero, difficulty, "FreestyleGameOver")) return;
+void AppState::FreestyleGameOver(HeroName hero, int32_t score) {
   bool changed = false;
   if (score > totalHighScore) {
     totalHighScore = score;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/level/LevelHost.h"
 #include "game/level/LevelSO.h"
 #include "game/level/LevelTypes.h"
 #include "game/shell/SaveState.h"
@@ -16,8 +17,9 @@ namespace hopsa {
 // completion and every new best score is handed to the save game.
 class AppState {
  public:
-  // The level chosen to play; set by the level-select cards, read by the level scene.
-  static inline std::optional<LevelSO> levelSO;
+  // The level chosen to play; set by the level-select cards, read by the level
+  // scene. It is the level host's record, which the level reads.
+  static inline std::optional<LevelSO>& levelSO = LevelHost::levelSO;
   static inline int32_t totalHighScore = 0;
   static inline SerDictNameInt highScore;
   static inline SerDictNameSerDictDifficultyBool levelCompleted;
@@ -28,11 +30,12 @@ class AppState {
   // Nothing done: every hero at score 0, every difficulty not completed, keys
   // in ascending order. `levelSO` is left alone.
   static void Init();
-  // The running level (not freestyle) was completed: announces it (with the
+  // `hero` completed `difficulty` (not freestyle): announces it (with the
   // unlock speech the first time), marks it and saves.
-  static void LevelCompleted();
-  // A game ended with `score`: records new best scores and saves if any changed.
-  static void FreestyleGameOver(int32_t score);
+  static void LevelCompleted(HeroName hero, LevelDifficulty difficulty);
+  // A game of `hero` ended with `score`: records new best scores and saves if
+  // any changed.
+  static void FreestyleGameOver(HeroName hero, int32_t score);
   static void Save();
   // A loaded progress replaces the current one.
   static void SetState(SaveState saveState);

@@ -7,7 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/shell/AppController.h"
 #include "game/shell/AppState.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
 // A hero or difficulty missing from a loaded progress reads as not completed.

@@ -2,7 +2,7 @@
 
 #include "engine/Input.h"
 #include "game/shell/AppController.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
 

@@ -1,8 +1,8 @@
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 
 #include "engine/GameObject.h"
 #include "engine/Trace.h"
-#include "game/shell/SoundLibrarySO.h"
+#include "game/sound/SoundLibrarySO.h"
 
 namespace hopsa {
 

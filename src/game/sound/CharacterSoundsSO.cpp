@@ -1,7 +1,7 @@
-#include "game/shell/CharacterSoundsSO.h"
+#include "game/sound/CharacterSoundsSO.h"
 
 #include "engine/Log.h"
-#include "game/shell/ClipLists.h"
+#include "game/sound/ClipLists.h"
 
 namespace hopsa {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/Resources.h"
-#include "game/shell/AudioPlayer.h"
+#include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
 

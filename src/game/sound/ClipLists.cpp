@@ -1,4 +1,4 @@
-#include "game/shell/ClipLists.h"
+#include "game/sound/ClipLists.h"
 
 #include "engine/Services.h"
 

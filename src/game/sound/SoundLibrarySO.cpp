@@ -1,8 +1,7 @@
-#include "game/shell/SoundLibrarySO.h"
+#include "game/sound/SoundLibrarySO.h"
 
-#include "game/level/Hero.h"
-#include "game/shell/AppState.h"
-#include "game/shell/ClipLists.h"
+#include "engine/Services.h"
+#include "game/sound/ClipLists.h"
 
 namespace hopsa {
 
@@ -16,7 +15,7 @@ const AudioClip* SoundLibrarySO::GetFx(AudioPlayer::SoundType type) const {
 const AudioClip* SoundLibrarySO::GetLevelUnlocked() const { return RandomClip(levelUnlockedArray); }
 
 const AudioClip* SoundLibrarySO::GetHelp() const {
-  return AppState::IsMobile() ? helpMobile : helpDesktop;
+  return Application::isMobilePlatform() ? helpMobile : helpDesktop;
 }
 
 const AudioClip* SoundLibrarySO::GetPresentation(HeroName heroName) const {
@@ -24,8 +23,7 @@ const AudioClip* SoundLibrarySO::GetPresentation(HeroName heroName) const {
 }
 
 const AudioClip* SoundLibrarySO::GetCharacterSound(AudioPlayer::SoundType type) const {
-  Hero* hero = Hero::Instance.get();
-  return GetCharacterClip(hero ? hero->heroName : HeroName::Kirra, type);
+  return GetCharacterClip(runningHero ? runningHero() : HeroName::Kirra, type);
 }
 
 const AudioClip* SoundLibrarySO::GetCharacterClip(HeroName heroName, AudioPlayer::SoundType type) const {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/Resources.h"
-#include "game/shell/AudioPlayer.h"
-#include "game/shell/CharacterSoundsSO.h"
+#include "game/sound/AudioPlayer.h"
+#include "game/sound/CharacterSoundsSO.h"
 
 namespace hopsa {
 
@@ -27,6 +27,10 @@ struct SoundLibrarySO {
   const AudioClip* GetPresentation(HeroName heroName) const;
   // From the record of the running level's hero.
   const AudioClip* GetCharacterSound(AudioPlayer::SoundType type) const;
+
+  // Who the running hero is, asked each time a hero sound is picked; the
+  // level's hero installs it when it is created. None installed: Kirra.
+  static inline HeroName (*runningHero)() = nullptr;
 
   // The library of the game's own sounds (assets/Sounds).
   static std::shared_ptr<SoundLibrarySO> Default();
