@@ -1,0 +1,389 @@
+#include "Simulator.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <signal.h>
+#include <sodium.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "Certificates.h"
+#include "ControlCommands.h"
+#include "DataFolder.h"
+#include "Envelope.h"
+
+namespace hopsa::portalsim {
+namespace {
+
+// Hands one server's connections to the pool both servers share. The pool is
+// shut down by the simulator once both servers have stopped.
+class SharedQueue : public httplib::TaskQueue {
+ public:
+  explicit SharedQueue(httplib::ThreadPool& pool) : pool_(pool) {}
+  void enqueue(std::function<void()> fn) override { pool_.enqueue(std::move(fn)); }
+  void shutdown() override {}
+
+ private:
+  httplib::ThreadPool& pool_;
+};
+
+// "application/json", in any case, optionally with parameters such as
+// "; charset=utf-8".
+bool IsJsonContentType(const std::string& value) {
+  std::string type = value.substr(0, value.find(';'));
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
+  size_t start = type.find_first_not_of(" \t");
+  type = start == std::string::npos ? "" : type.substr(start);
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return type == "application/json";
+}
+
+int PortOf(const sockaddr_storage& address) {
+  if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+  if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+  return -1;
+}
+
+// The socket of the connection that carried `req`. For TLS the session knows
+// it; for plain HTTP it is the socket whose two ends are the request's.
+int SocketOf(const httplib::Request& req) {
+  if (req.ssl) return SSL_get_fd(req.ssl);
+  DIR* dir = ::opendir("/proc/self/fd");
+  if (!dir) return -1;
+  int found = -1;
+  while (dirent* entry = ::readdir(dir)) {
+    char* end = nullptr;
+    long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0') continue;
+    sockaddr_storage local{}, peer{};
+    socklen_t localSize = sizeof local, peerSize = sizeof peer;
+    if (::getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &localSize) != 0) continue;
+    if (::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
+    if (PortOf(local) == req.local_port && PortOf(peer) == req.remote_port) {
+      found = static_cast<int>(fd);
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+const char* Reason(int status) {
+  switch (status) {
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
+    case 414: return "URI Too Long";
+    case 415: return "Unsupported Media Type";
+    case 416: return "Range Not Satisfiable";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Error";
+  }
+}
+
+const char* const kPortalPage = R"(<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>Hopsa local portal</title></head>
+<body style="font-family: sans-serif; max-width: 40em; margin: 2em auto">
+<h1>Hopsa local portal</h1>
+<p>This is the local stand-in for the children's portal, made by
+<code>hopsa-portal-sim</code>. It answers the portal's JSON service at
+<code>/rest/{Service}/amfJson</code> on its HTTPS port and on this port.</p>
+<p>Accounts are made on the command line of the machine it runs on:
+<code>hopsa-portal-sim --demo</code> makes a demo account and prints its login;
+<code>hopsa-portal-sim admin --user NAME</code> makes another (the password is read
+from standard input).</p>
+</body></html>
+)";
+
+}  // namespace
+
+Simulator::Simulator(SimulatorOptions options) : options_(std::move(options)) {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+  setup_ = ResolveSetup(options_);
+  if (!setup_.planck) {
+    throw std::runtime_error("no signature constant: give --planck N or a configuration file with \"planck\"");
+  }
+  CertificateFiles certificates = EnsureCertificates(setup_.dataFolder);
+  endpoints_.caFile = certificates.caCert;
+  serverCert_ = certificates.serverCert;
+  serverKey_ = certificates.serverKey;
+  hasher_ = std::make_unique<PasswordHasher>(options_.hashCost);
+  store_ = std::make_unique<PortalStore>(setup_.dbPath);
+  endpoints_.demoLogin = Administer(options_, setup_, *store_, *hasher_);
+  service_ = std::make_unique<PortalService>(*store_, *hasher_, clock_,
+                                             ServiceSettings{*setup_.planck, options_.tokenIdleSeconds * 1000});
+  if (options_.recordPath) recorder_ = std::make_unique<Recorder>(options_.recordPath->string());
+  if (options_.webDir) web_.emplace(*options_.webDir);
+  for (const auto& [targetURI, fault] : options_.faults) faults_.Add(targetURI, fault);
+  endpoints_.controlKey = NewToken();
+}
+
+Simulator::~Simulator() { Stop(); }
+
+void Simulator::Configure(httplib::Server& server) {
+  server.set_payload_max_length(kMaxRequestBytes);
+  server.set_keep_alive_max_count(1000);
+  server.set_keep_alive_timeout(5);
+  server.set_read_timeout(5, 0);
+  server.set_write_timeout(5, 0);
+  // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which
+  // would let a second simulator share the port instead of failing to start.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  server.new_task_queue = [this] { return new SharedQueue(*pool_); };
+  server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
+    std::string what = "unknown";
+    try {
+      if (ep) std::rethrow_exception(ep);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "hopsa-portal-sim: internal error: %s\n", what.c_str());
+    res.status = 500;
+    res.set_content("internal error\n", "text/plain; charset=utf-8");
+  });
+  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty() && !res.content_provider_) {
+      res.set_content(std::to_string(res.status) + " " + Reason(res.status) + "\n", "text/plain; charset=utf-8");
+    }
+  });
+  server.Post(R"(/rest/([^/]+)/amfJson)", [this](const httplib::Request& req, httplib::Response& res,
+                                                 const httplib::ContentReader& reader) {
+    if (std::optional<std::string> body = ReadBody(reader, res)) ServeService(req, *body, res);
+  });
+}
+
+std::optional<std::string> Simulator::ReadBody(const httplib::ContentReader& reader, httplib::Response& res) {
+  // The library limits bodies with a declared length; this limits chunked
+  // ones too, without holding more than the limit.
+  std::string body;
+  bool tooLarge = false;
+  bool complete = reader([&](const char* data, size_t length) {
+    if (body.size() + length > kMaxRequestBytes) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(data, length);
+    return true;
+  });
+  if (complete) return body;
+  res.status = tooLarge || res.status == 413 ? 413 : 400;
+  res.set_header("Connection", "close");
+  res.set_content(res.status == 413 ? "request body larger than 1 MiB\n" : "the request body cannot be read\n",
+                  "text/plain; charset=utf-8");
+  return std::nullopt;
+}
+
+void Simulator::Start(const std::function<void(const Endpoints&)>& announce) {
+  if (started_) return;
+  // A client that goes away mid-answer must not end the process.
+  ::signal(SIGPIPE, SIG_IGN);
+  pool_ = std::make_unique<httplib::ThreadPool>(kConnectionWorkers);
+  https_ = std::make_unique<httplib::SSLServer>(serverCert_.c_str(), serverKey_.c_str());
+  if (!https_->is_valid()) throw std::runtime_error("cannot load the server certificate " + serverCert_.string());
+  http_ = std::make_unique<httplib::Server>();
+  Configure(*https_);
+  Configure(*http_);
+  https_->Post("/control", [this](const httplib::Request& req, httplib::Response& res,
+                                  const httplib::ContentReader& reader) {
+    if (std::optional<std::string> body = ReadBody(reader, res)) ServeControl(req, *body, res);
+  });
+  http_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { ServeWeb(req, res); });
+
+  auto bind = [](httplib::Server& server, int port, const char* what) {
+    int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0) {
+      throw std::runtime_error(std::string("cannot listen on 127.0.0.1:") + std::to_string(port) + " (" + what +
+                               "): is the port in use?");
+    }
+    return bound;
+  };
+  endpoints_.httpsPort = bind(*https_, options_.httpsPort, "HTTPS");
+  endpoints_.httpPort = bind(*http_, options_.httpPort, "HTTP");
+  if (announce) announce(endpoints_);
+
+  started_ = true;
+  httpsThread_ = std::thread([this] { https_->listen_after_bind(); });
+  httpThread_ = std::thread([this] { http_->listen_after_bind(); });
+  // Until both loops run, a stop would not reach them.
+  for (int i = 0; i < 5000 && !(https_->is_running() && http_->is_running()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void Simulator::Stop() {
+  {
+    std::lock_guard lock(stopMutex_);
+    stopping_ = true;
+  }
+  stopSignal_.notify_all();
+  if (!started_) return;
+  started_ = false;
+  https_->stop();
+  http_->stop();
+  if (httpsThread_.joinable()) httpsThread_.join();
+  if (httpThread_.joinable()) httpThread_.join();
+  pool_->shutdown();
+}
+
+bool Simulator::Sleep(int ms) {
+  std::unique_lock lock(stopMutex_);
+  return !stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+}
+
+void Simulator::ServeService(const httplib::Request& req, const std::string& requestBody, httplib::Response& res) {
+  const std::string service = req.matches[1];
+  Exchange exchange;
+  exchange.t = clock_.NowMs();
+  exchange.service = service;
+  exchange.request = requestBody;
+  std::string targetURI;
+  std::string sent;  // what the answer's body really is
+  auto answer = [&](int status, std::string body, const char* type) {
+    res.status = status;
+    sent = std::move(body);
+    res.set_content(sent, type);
+    exchange.status = status;
+  };
+  auto text = [&](int status, std::string body) { answer(status, std::move(body) + "\n", "text/plain; charset=utf-8"); };
+
+  std::optional<Fault> fault;
+  if (!IsService(service)) {
+    text(404, "unknown service \"" + service + "\"");
+  } else if (!IsJsonContentType(req.get_header_value("Content-Type"))) {
+    text(400, "Content-Type must be application/json");
+  } else {
+    EnvelopeReading reading = ReadEnvelope(service, requestBody);
+    targetURI = reading.targetURI;
+    if (!reading.request) {
+      text(400, reading.error);
+    } else {
+      fault = faults_.Take(targetURI);
+      std::string body;
+      bool failed = false;
+      if (!fault || RunsOperation(fault->kind)) {
+        try {
+          body = WriteAnswer(service_->Answer(*reading.request));
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "hopsa-portal-sim: internal error in %s: %s\n", targetURI.c_str(), e.what());
+          text(500, "internal error");
+          failed = true;
+        }
+      }
+      if (failed) {
+      } else if (!fault) {
+        answer(200, std::move(body), "application/json");
+      } else {
+        switch (fault->kind) {
+          case FaultKind::Status:
+            text(fault->value, "simulated fault: HTTP " + std::to_string(fault->value));
+            break;
+          case FaultKind::Delay:
+            Sleep(fault->value);
+            answer(200, std::move(body), "application/json");
+            break;
+          case FaultKind::Close: {
+            int fd = SocketOf(req);
+            if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+            res.status = 500;  // never arrives: the connection is gone
+            exchange.status = 0;
+            break;
+          }
+          case FaultKind::Cut:
+            answer(200, body.substr(0, body.size() / 2), "application/json");
+            break;
+          case FaultKind::Drop: {
+            auto whole = std::make_shared<std::string>(std::move(body));
+            size_t half = whole->size() / 2;
+            sent = whole->substr(0, half);
+            res.status = 200;
+            exchange.status = 200;
+            // The whole length is declared, half is sent, then the
+            // connection closes: the provider refuses to go on.
+            res.set_content_provider(whole->size(), "application/json",
+                                     [whole, half](size_t offset, size_t, httplib::DataSink& sink) {
+                                       if (offset < half) sink.write(whole->data() + offset, half - offset);
+                                       return false;
+                                     });
+            break;
+          }
+          case FaultKind::NotJson:
+            answer(200, "<html><body>Service temporarily unavailable</body></html>", "text/html; charset=utf-8");
+            break;
+          case FaultKind::NoBodies:
+            answer(200, R"({"version":3,"headers":[],"bodies":[]})", "application/json");
+            break;
+          case FaultKind::NoData:
+            answer(200, R"({"version":3,"headers":[],"bodies":[{"data":[]}]})", "application/json");
+            break;
+          case FaultKind::Answer:
+            answer(200, fault->body, "application/json");
+            break;
+        }
+      }
+    }
+  }
+  exchange.targetURI = targetURI;
+  exchange.response = sent;
+  exchange.fault = fault ? FaultKindName(fault->kind) : "";
+  if (recorder_) recorder_->Write(exchange);
+  if (options_.verbose) {
+    std::fprintf(stderr, "%s %s -> %d%s%s\n", service.c_str(), targetURI.empty() ? "?" : targetURI.c_str(),
+                 exchange.status, fault ? " fault " : "", fault ? FaultKindName(fault->kind) : "");
+  }
+}
+
+void Simulator::ServeControl(const httplib::Request& req, const std::string& requestBody, httplib::Response& res) {
+  const std::string key = req.get_header_value("X-Control-Key");
+  const std::string& expected = endpoints_.controlKey;
+  if (key.size() != expected.size() || sodium_memcmp(key.data(), expected.data(), expected.size()) != 0) {
+    res.status = 403;
+    res.set_content("the control key is missing or wrong\n", "text/plain; charset=utf-8");
+    return;
+  }
+  ControlResult result = ApplyControl(requestBody, faults_, clock_);
+  if (!result.ok) {
+    res.status = 400;
+    res.set_content(result.error + "\n", "text/plain; charset=utf-8");
+    return;
+  }
+  res.status = 200;
+  res.set_content(R"({"status":"ok","now":)" + std::to_string(result.nowMs) + "}", "application/json");
+}
+
+void Simulator::ServeWeb(const httplib::Request& req, httplib::Response& res) {
+  res.set_header("X-Content-Type-Options", "nosniff");
+  const std::string& path = req.path;
+  if (path == "/portal" || path.rfind("/portal/", 0) == 0 || (path == "/" && !web_)) {
+    res.status = 200;
+    res.set_content(kPortalPage, "text/html; charset=utf-8");
+    return;
+  }
+  std::optional<WebRoot::File> file = web_ ? web_->Resolve(path) : std::nullopt;
+  std::optional<std::string> content = file ? ReadFile(file->path, 512u << 20) : std::nullopt;
+  if (!content) {
+    res.status = 404;
+    res.set_content("not found\n", "text/plain; charset=utf-8");
+    return;
+  }
+  res.status = 200;
+  res.set_header("Cache-Control", "no-cache");
+  res.set_content(std::move(*content), file->mimeType);
+}
+
+}  // namespace hopsa::portalsim
