@@ -13,42 +13,45 @@ void InputScript::At(double time, Event e) {
   script_.insert(it, std::move(e));
 }
 
+namespace {
+InputScript::Event Make(InputScript::Event::Kind kind, bool releaseNextFrame = false) {
+  InputScript::Event e;
+  e.kind = kind;
+  e.releaseNextFrame = releaseNextFrame;
+  return e;
+}
+}  // namespace
+
+using Kind = InputScript::Event::Kind;
+
 void InputScript::KeyDown(double t, Key k) {
-  Event e;
-  e.kind = Event::Kind::KeyDown;
+  Event e = Make(Kind::KeyDown);
   e.key = k;
   At(t, e);
 }
 void InputScript::KeyUp(double t, Key k) {
-  Event e;
-  e.kind = Event::Kind::KeyUp;
+  Event e = Make(Kind::KeyUp);
   e.key = k;
   At(t, e);
 }
 void InputScript::KeyPress(double t, Key k) {
-  Event e;
-  e.kind = Event::Kind::KeyDown;
+  Event e = Make(Kind::KeyDown, true);
   e.key = k;
-  e.releaseNextFrame = true;
   At(t, e);
 }
 void InputScript::Click(double t, Vec2 p) {
-  Event e;
-  e.kind = Event::Kind::MouseDown;
+  Event e = Make(Kind::MouseDown, true);
   e.position = p;
-  e.releaseNextFrame = true;
   At(t, e);
 }
 void InputScript::Touch(double t, Vec2 p, int finger, bool down) {
-  Event e;
-  e.kind = down ? Event::Kind::TouchDown : Event::Kind::TouchUp;
+  Event e = Make(down ? Kind::TouchDown : Kind::TouchUp);
   e.position = p;
   e.finger = finger;
   At(t, e);
 }
 void InputScript::Text(double t, std::string utf8) {
-  Event e;
-  e.kind = Event::Kind::Text;
+  Event e = Make(Kind::Text);
   e.text = std::move(utf8);
   At(t, e);
 }
