@@ -15,10 +15,11 @@ namespace {
 TEST(InputScript, ReadsKeysAndClicks) {
   std::string error;
   auto inputs = ParseInputScript(R"([{"time":1.5,"key":"Space"},{"time":2,"click":[640,360.5]},
-                                      {"time":0,"key":"Enter"}])",
+                                      {"time":0,"key":"Enter"},{"time":3,"text":"kája"}])",
                                  error);
   ASSERT_TRUE(inputs) << error;
-  ASSERT_EQ(inputs->size(), 3u);
+  ASSERT_EQ(inputs->size(), 4u);
+  EXPECT_EQ((*inputs)[3].text, "kája");
   EXPECT_EQ((*inputs)[0].time, 1.5);
   EXPECT_EQ((*inputs)[0].key, Key::Space);
   EXPECT_FALSE((*inputs)[0].click);
@@ -37,8 +38,10 @@ TEST(InputScript, RefusesBadScriptsSayingWhichEntryAndWhy) {
       {"[{\"key\":\"Space\"}]", "input 0: time must be a number of seconds, 0 or more"},
       {"[{\"time\":\"1\",\"key\":\"Space\"}]", "input 0: time must be a number"},
       {"[{\"time\":-1,\"key\":\"Space\"}]", "input 0: time must be a number"},
-      {"[{\"time\":1}]", "input 0: needs exactly one of key and click"},
-      {"[{\"time\":1,\"key\":\"Space\",\"click\":[1,2]}]", "input 0: needs exactly one of key and click"},
+      {"[{\"time\":1}]", "input 0: needs exactly one of key, click and text"},
+      {"[{\"time\":1,\"key\":\"Space\",\"click\":[1,2]}]", "input 0: needs exactly one of key, click and text"},
+      {"[{\"time\":1,\"text\":\"ab\",\"key\":\"Space\"}]", "input 0: needs exactly one of key, click and text"},
+      {"[{\"time\":1,\"text\":5}]", "input 0: text must be a string"},
       {"[{\"time\":1,\"key\":\"Space\"},{\"time\":2,\"key\":\"Jump\"}]", "input 1: unknown key \"Jump\""},
       {"[{\"time\":1,\"key\":7}]", "input 0: unknown key 7"},
       {"[{\"time\":1,\"click\":[1]}]", "input 0: click must be [x, y] in window pixels"},
@@ -68,7 +71,10 @@ struct EdgeProbe : Component {
     note(Input::GetKeyUp(Key::Space), "space up");
     note(Input::GetMouseButtonDown(0), "mouse down");
     note(Input::GetMouseButtonUp(0), "mouse up");
+    note(!Input::inputString().empty(), "typed");
+    if (!Input::inputString().empty()) typed += Input::inputString();
   }
+  std::string typed;
 };
 
 class GameOptionsTest : public FlowTest {
@@ -88,12 +94,12 @@ class GameOptionsTest : public FlowTest {
 
 TEST_F(GameOptionsTest, ScriptedPressGoesDownAtOrAfterItsTimeAndUpInTheNextFrame) {
   GameOptions o;
-  o.inputsFile = WriteFile(R"([{"time":0.05,"key":"Space"},{"time":0.1,"click":[10,20]}])");
+  o.inputsFile = WriteFile(R"([{"time":0.05,"key":"Space"},{"time":0.1,"click":[10,20]},{"time":0.15,"text":"ab"}])");
   std::string error;
   ASSERT_TRUE(ApplyGameOptions(o, error)) << error;
   auto& probe = GameObject::Create("Probe").AddComponent<EdgeProbe>();
   backend.RunUntil(0.2);
-  ASSERT_EQ(probe.seen.size(), 4u);
+  ASSERT_EQ(probe.seen.size(), 5u);
   const double step = backend.frameTime();
   for (size_t i : {0u, 2u}) {
     const double due = i == 0 ? 0.05 : 0.1;
@@ -109,6 +115,9 @@ TEST_F(GameOptionsTest, ScriptedPressGoesDownAtOrAfterItsTimeAndUpInTheNextFrame
   EXPECT_EQ(probe.seen[2].what, "mouse down");
   EXPECT_EQ(probe.seen[3].what, "mouse up");
   EXPECT_EQ(Input::mousePosition(), (Vec2{10, 20}));
+  EXPECT_EQ(probe.seen[4].what, "typed");  // in one frame, the first at or after its time
+  EXPECT_GE(probe.seen[4].time, 0.15);
+  EXPECT_EQ(probe.typed, "ab");
 }
 
 TEST_F(GameOptionsTest, UnreadableOrBadScriptsStopTheRunWithAReason) {

@@ -22,7 +22,7 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
     return std::nullopt;
   }
   if (!j.is_array()) {
-    error = "the input script must be a JSON list of {\"time\":..., \"key\" or \"click\":...}";
+    error = "the input script must be a JSON list of {\"time\":..., \"key\", \"click\" or \"text\":...}";
     return std::nullopt;
   }
   std::vector<ScriptedInput> out;
@@ -34,8 +34,8 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
       return std::nullopt;
     }
     for (auto it = e.begin(); it != e.end(); ++it)
-      if (it.key() != "time" && it.key() != "key" && it.key() != "click") {
-        error = where + "unknown field '" + it.key() + "' (allowed: time, key, click)";
+      if (it.key() != "time" && it.key() != "key" && it.key() != "click" && it.key() != "text") {
+        error = where + "unknown field '" + it.key() + "' (allowed: time, key, click, text)";
         return std::nullopt;
       }
     ScriptedInput in;
@@ -47,11 +47,18 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
     in.time = time->get<double>();
     auto key = e.find("key");
     auto click = e.find("click");
-    if ((key == e.end()) == (click == e.end())) {
-      error = where + "needs exactly one of key and click";
+    auto text = e.find("text");
+    if ((key != e.end()) + (click != e.end()) + (text != e.end()) != 1) {
+      error = where + "needs exactly one of key, click and text";
       return std::nullopt;
     }
-    if (key != e.end()) {
+    if (text != e.end()) {
+      if (!text->is_string()) {
+        error = where + "text must be a string (typed into the focused field)";
+        return std::nullopt;
+      }
+      in.text = text->get<std::string>();
+    } else if (key != e.end()) {
       std::optional<Key> k = key->is_string() ? KeyFromName(key->get<std::string>()) : std::nullopt;
       if (!k) {
         error = where + "unknown key " + key->dump();
@@ -81,6 +88,8 @@ void ScheduleInputs(InputScript& script, const std::vector<ScriptedInput>& input
       script.KeyPress(in.time, *in.key);
     else if (in.click)
       script.Click(in.time, *in.click);
+    else if (in.text)
+      script.Text(in.time, *in.text);
   }
 }
 

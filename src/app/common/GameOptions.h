@@ -22,13 +22,15 @@ struct ScriptedInput {
   double time = 0;
   std::optional<Key> key;
   std::optional<Vec2> click;
+  std::optional<std::string> text;  // typed into the focused field
 };
 
 // Reads `[{"time":1.0,"key":"Space"}, {"time":2.0,"click":[640,360]}, ...]`.
 // On failure returns nothing and says why (with the entry's index) in `error`.
 std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view json, std::string& error);
 // Each key goes down in the first frame at or after its time and up in the
-// next frame; a click presses and releases the same way.
+// next frame; a click presses and releases the same way; a text is typed in
+// the first frame at or after its time.
 void ScheduleInputs(InputScript& script, const std::vector<ScriptedInput>& inputs);
 
 // ---- options of the game's command line ----
