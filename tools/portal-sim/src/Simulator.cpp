@@ -36,6 +36,19 @@ class SharedQueue : public httplib::TaskQueue {
   httplib::ThreadPool& pool_;
 };
 
+// The library listens with a backlog of 5: a burst of new clients would see
+// refused or retried connections. Listening again on the bound socket raises
+// the backlog.
+template <class Base>
+class Listener : public Base {
+ public:
+  using Base::Base;
+  void RaiseBacklog() {
+    socket_t sock = this->svr_sock_;
+    if (sock != INVALID_SOCKET) ::listen(sock, 256);
+  }
+};
+
 // "application/json", in any case, optionally with parameters such as
 // "; charset=utf-8".
 bool IsJsonContentType(const std::string& value) {
@@ -134,6 +147,9 @@ Simulator::~Simulator() { Stop(); }
 
 void Simulator::Configure(httplib::Server& server) {
   server.set_payload_max_length(kMaxRequestBytes);
+  // Headers and body go out in separate writes: without this, the body waits
+  // for the client's delayed acknowledgement (some 40 ms a request).
+  server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(1000);
   server.set_keep_alive_timeout(5);
   server.set_read_timeout(5, 0);
@@ -194,9 +210,13 @@ void Simulator::Start(const std::function<void(const Endpoints&)>& announce) {
   // A client that goes away mid-answer must not end the process.
   ::signal(SIGPIPE, SIG_IGN);
   pool_ = std::make_unique<httplib::ThreadPool>(kConnectionWorkers);
-  https_ = std::make_unique<httplib::SSLServer>(serverCert_.c_str(), serverKey_.c_str());
+  auto https = std::make_unique<Listener<httplib::SSLServer>>(serverCert_.c_str(), serverKey_.c_str());
+  auto http = std::make_unique<Listener<httplib::Server>>();
+  Listener<httplib::SSLServer>& httpsListener = *https;
+  Listener<httplib::Server>& httpListener = *http;
+  https_ = std::move(https);
+  http_ = std::move(http);
   if (!https_->is_valid()) throw std::runtime_error("cannot load the server certificate " + serverCert_.string());
-  http_ = std::make_unique<httplib::Server>();
   Configure(*https_);
   Configure(*http_);
   https_->Post("/control", [this](const httplib::Request& req, httplib::Response& res,
@@ -215,6 +235,8 @@ void Simulator::Start(const std::function<void(const Endpoints&)>& announce) {
   };
   endpoints_.httpsPort = bind(*https_, options_.httpsPort, "HTTPS");
   endpoints_.httpPort = bind(*http_, options_.httpPort, "HTTP");
+  httpsListener.RaiseBacklog();
+  httpListener.RaiseBacklog();
   if (announce) announce(endpoints_);
 
   started_ = true;
@@ -232,13 +254,18 @@ void Simulator::Stop() {
     stopping_ = true;
   }
   stopSignal_.notify_all();
-  if (!started_) return;
-  started_ = false;
-  https_->stop();
-  http_->stop();
-  if (httpsThread_.joinable()) httpsThread_.join();
-  if (httpThread_.joinable()) httpThread_.join();
-  pool_->shutdown();
+  if (started_) {
+    started_ = false;
+    https_->stop();
+    http_->stop();
+    if (httpsThread_.joinable()) httpsThread_.join();
+    if (httpThread_.joinable()) httpThread_.join();
+  }
+  // Also after a failed start: the workers must end before the pool goes.
+  if (pool_) {
+    pool_->shutdown();
+    pool_.reset();
+  }
 }
 
 bool Simulator::Sleep(int ms) {
