@@ -35,7 +35,7 @@ namespace {
 struct Options {
   std::optional<std::string> level, levelFile, inputs, trace, screenshot, assets;
   std::optional<uint64_t> seed;
-  std::optional<double> fps, until, startTime;
+  std::optional<double> fps, until, startTime, autoplayScatter;
   std::optional<int> autoplayMiss;
   bool autoplay = false, verbose = false;
 };
@@ -57,6 +57,10 @@ Options Parse(int argc, char** argv) {
       .Text("inputs", "FILE.json", "scripted keys: [{\"time\":4.7,\"type\":\"High\"}]", o.inputs)
       .Flag("autoplay", "a perfect player presses every note at its play time", o.autoplay)
       .Integer<int>("autoplay-miss", "N", "the automatic player misses every Nth note it must play", o.autoplayMiss, 1)
+      .Number("autoplay-scatter", "SIGMA_MS",
+              "the automatic player presses off time by a normal error of this standard deviation "
+              "(milliseconds; its own random stream, seeded from --seed)",
+              o.autoplayScatter, 0, 10000)
       .Text("trace", "FILE.jsonl", "write the trace (one JSON object per line)", o.trace)
       .Text("screenshot", "FILE.png", "draw the frames (1280x720) and save the last one as PNG", o.screenshot)
       .Flag("verbose", "also print the game's log on stderr", o.verbose)
@@ -67,7 +71,7 @@ Options Parse(int argc, char** argv) {
     std::exit(0);
   }
   if (o.level.has_value() == o.levelFile.has_value()) Fail("give either --level or --level-file\n" + cl.UsageLine());
-  if (o.autoplayMiss) o.autoplay = true;
+  if (o.autoplayMiss || o.autoplayScatter) o.autoplay = true;
   return o;
 }
 
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
     player.AddComponent<AutoPlayer>([&](AutoPlayer& a) {
       a.script = &backend;
       a.missEvery = o.autoplayMiss.value_or(0);
+      if (o.autoplayScatter) a.SetScatter(*o.autoplayScatter / 1000.0, o.seed.value_or(0));
     });
   }
 

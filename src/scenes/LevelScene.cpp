@@ -172,7 +172,7 @@ void LevelScene::Build(const MachineValues& values) {
   });
   heroObject.AddComponent<Hero>([&](Hero& h) {
     h.heroAnimation = &figure;
-    h.jumpTime = 0.08f;
+    h.jumpTime = 0.1f;  // a hop lasts 0.8 of a machine tick at every tempo
     h.fallTime = 1.5f;
   });
 

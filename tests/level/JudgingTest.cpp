@@ -231,7 +231,98 @@ TEST_F(Judging, AHopEndsWithinOneTick) {
   while (!UserInput::Instance->Active) backend->StepFrame();
   const double back = Time::timeAsDouble;
   EXPECT_LT(back, n.PlayTime + machine().TimePerMachineTick());
-  EXPECT_GE(back, n.PlayTime + 2 * 0.08);
+  EXPECT_GE(back, n.PlayTime + 2 * Hero::Instance->jumpTime);
+}
+
+// While the hero hops input is off, except a press inside the window of a note
+// not yet judged: that one is judged as if no hop ran.
+TEST_F(Judging, APressInsideAnUnjudgedWindowDuringAHopIsJudged) {
+  struct Case {
+    const char* name;
+    bool rightType;
+    std::vector<std::string> messages;
+    int livesLeft;
+  };
+  const Case cases[] = {
+      {"right type: a hit that restarts the hop", true, {"HIT", "HIT"}, 3},
+      {"wrong type: a wrong input", false, {"HIT", "wrong input type"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    StartLevel(KirraLevel(LevelDifficulty::Nightmare));
+    Hero::Instance->jumpTime = 1.0f;  // a hop of 2 s covers the rest of the tact
+    RunUntil(10.0);
+    auto notes = PlayerNotes();
+    ASSERT_GE(notes.size(), 2u);
+    const NoteConfig& first = *notes[0];
+    const NoteConfig& second = *notes[1];
+    Press(first.PlayTime, first.InputType);
+    Press(second.PlayTime, c.rightType ? second.InputType : Other(second.InputType));
+    RunUntil(second.PlayTime);
+    EXPECT_EQ(Judgements(), c.messages);
+    EXPECT_EQ(Events("input").size(), 2u);
+    EXPECT_EQ(LivesLeft(), c.livesLeft);
+    if (c.rightType) {
+      EXPECT_TRUE(Hero::Instance->hopping());
+      // The restarted hop ends 2 s after the second hit, at the rest height.
+      while (!UserInput::Instance->Active && Time::timeAsDouble < second.PlayTime + 3) backend->StepFrame();
+      EXPECT_GE(Time::timeAsDouble, static_cast<float>(second.PlayTime) + 2.0f);
+      EXPECT_FALSE(Hero::Instance->hopping());
+      EXPECT_EQ(Hero::Instance->gameObject().transform.localPosition.y, -2.0f);
+    } else {
+      EXPECT_TRUE(Hero::falling);
+      EXPECT_FALSE(Hero::Instance->hopping());
+    }
+  }
+}
+
+TEST_F(Judging, OtherPressesDuringAHopAreIgnored) {
+  StartLevel(KirraLevel(LevelDifficulty::Nightmare));
+  Hero::Instance->jumpTime = 1.0f;
+  RunUntil(10.0);
+  auto notes = PlayerNotes();
+  ASSERT_FALSE(notes.empty());
+  const NoteConfig& n = *notes[0];
+  Press(n.PlayTime, n.InputType);
+  Press(n.PlayTime + 2 / 64.0, n.InputType);  // the same window, already judged
+  RunUntil(n.PlayTime + 3 / 64.0);
+  EXPECT_EQ(Judgements(), std::vector<std::string>{"HIT"});
+  EXPECT_EQ(Events("input").size(), 1u);
+  auto ignored = Events("ignored");
+  ASSERT_EQ(ignored.size(), 1u);
+  EXPECT_EQ(ignored[0]["type"], EnumName(n.InputType));
+  int inputSounds = 0;
+  for (const auto& p : backend->plays())
+    if (p.time >= n.PlayTime - 1 / 128.0 && (p.clip == "High" || p.clip == "Low")) ++inputSounds;
+  EXPECT_EQ(inputSounds, 1);
+  EXPECT_EQ(LivesLeft(), 3);
+}
+
+// In the frame in which a window closes the next one opens at once when its
+// start has come, whichever of the machine and the input steps runs first: a
+// press there meets its own note, also the first note of a player tact.
+TEST_F(Judging, APressInTheFirstFrameOfAWindowMeetsItsNote) {
+  for (int which : {0, 1}) {
+    SCOPED_TRACE(which);
+    Restart();
+    StartLevel(KirraLevel(LevelDifficulty::Nightmare));
+    RunUntil(10.0);
+    auto notes = PlayerNotes();
+    ASSERT_GT(notes.size(), static_cast<size_t>(which));
+    const NoteConfig& n = *notes[static_cast<size_t>(which)];
+    size_t index = 0;
+    while (machine().noteList[index].get() != &n) ++index;
+    ASSERT_GT(index, 0u);
+    const NoteConfig& before = *machine().noteList[index - 1];
+    for (int k = 0; k < which; ++k) Press(notes[static_cast<size_t>(k)]->PlayTime, notes[static_cast<size_t>(k)]->InputType);
+    // The first frame at or after both the closing of the tick before and the opening.
+    const double press = std::max(n.Start, before.End);
+    Press(press, n.InputType);
+    RunUntil(press + 1 / 64.0);
+    EXPECT_EQ(Judgements(), std::vector<std::string>(static_cast<size_t>(which) + 1, "HIT"));
+    EXPECT_TRUE(Events("refused").empty());
+  }
 }
 
 TEST_F(Judging, TheThirdLostLifeEndsTheGame) {

@@ -115,6 +115,95 @@ TEST_F(Simulator, APerfectPlayerCompletesEveryLevelThatCanBeCompleted) {
       }
 }
 
+// Presses that fell inside the window of a player's note not yet judged, in
+// the groove, and were lost: ignored during a hop, refused, or judged as
+// outside every window. Counted from the trace alone.
+int LostInWindowPresses(const std::vector<json>& trace) {
+  struct Window {
+    double start, end;
+    bool judged;
+  };
+  std::vector<Window> windows;  // the player's notes of the current run
+  std::string phase;
+  int lost = 0;
+  const Window* pressed = nullptr;  // the window of the last judged press, in this frame
+  double pressTime = -1;
+  for (const auto& e : trace) {
+    const std::string event = e["event"];
+    // The clock is a 32-bit float; the windows are doubles.
+    const double t = static_cast<float>(e["t"].get<double>());
+    if (event == "phase") {
+      phase = e["phase"];
+      if (phase == "Click") windows.clear();  // a (re)start drops the scheduled notes
+    } else if (event == "note" && !e["automat"].get<bool>()) {
+      windows.push_back({e["start"], e["end"], false});
+    } else if (event == "input" || event == "ignored" || event == "refused") {
+      Window* open = nullptr;
+      for (auto& w : windows)
+        if (!w.judged && w.start <= t && t < w.end) {
+          open = &w;
+          break;
+        }
+      pressed = nullptr;
+      if (!open || phase != "Groove") continue;
+      if (event == "input") {
+        pressed = open;
+        pressTime = t;
+      } else {
+        ++lost;
+      }
+    } else if (event == "judgement" && pressed && t == pressTime) {
+      if (e["message"] == "input not in tolerance interval") ++lost;
+      const_cast<Window*>(pressed)->judged = true;
+      pressed = nullptr;
+    }
+  }
+  return lost;
+}
+
+TEST_F(Simulator, AScatteredPlayerCompletesEveryEasyLevelAndLosesNoPressInItsWindow) {
+  // Presses off time by a normal error of 80 ms, a steady adult's.
+  int lost = 0, presses = 0;
+  for (const char* hero : {"Tumbo", "Kirra", "Oskel", "Vesna", "Lidka"}) {
+    const std::string level = std::string(hero) + ":Easy";
+    int completed = 0;
+    for (int seed = 1; seed <= 10; ++seed) {
+      SimRun r = Run({"--level", level, "--autoplay-scatter", "80", "--seed", std::to_string(seed), "--until", "300"});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      completed += static_cast<int>(Of(r, "completed").size());
+      lost += LostInWindowPresses(r.trace);
+      presses += static_cast<int>(Of(r, "input").size() + Of(r, "ignored").size());
+    }
+    EXPECT_GE(completed, 9) << level;
+  }
+  // Faster levels and a wider scatter: more early presses during hops.
+  for (const char* level : {"Tumbo:Medium", "Lidka:Hard", "Kirra:Nightmare"})
+    for (const char* sigma : {"60", "120"}) {
+      SimRun r = Run({"--level", level, "--autoplay-scatter", sigma, "--seed", "4", "--until", "300"});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      lost += LostInWindowPresses(r.trace);
+      presses += static_cast<int>(Of(r, "input").size() + Of(r, "ignored").size());
+    }
+  EXPECT_GT(presses, 1000);
+  EXPECT_EQ(lost, 0);
+}
+
+TEST_F(Simulator, TheScatterHasItsOwnRandomStream) {
+  // The same seed gives the same patterns with and without the scatter, and
+  // the same scattered presses every time.
+  SimRun exact = Run({"--level", "Oskel:Medium", "--autoplay", "--seed", "5", "--until", "20"});
+  SimRun scattered = Run({"--level", "Oskel:Medium", "--autoplay-scatter", "30", "--seed", "5", "--until", "20"});
+  SimRun again = Run({"--level", "Oskel:Medium", "--autoplay-scatter", "30", "--seed", "5", "--until", "20"});
+  ASSERT_FALSE(Of(exact, "pattern").empty());
+  EXPECT_EQ(Of(scattered, "pattern")[0], Of(exact, "pattern")[0]);
+  EXPECT_EQ(again.trace, scattered.trace);
+  std::vector<double> exactTimes, scatteredTimes;
+  for (const auto& e : Of(exact, "input")) exactTimes.push_back(e["t"]);
+  for (const auto& e : Of(scattered, "input")) scatteredTimes.push_back(e["t"]);
+  ASSERT_FALSE(scatteredTimes.empty());
+  EXPECT_NE(scatteredTimes, exactTimes);
+}
+
 TEST_F(Simulator, TheTraceShowsWhichClipEachSoundCameFrom) {
   SimRun r = Run({"--level", "Vesna:Easy", "--autoplay", "--seed", "3", "--until", "30"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -206,6 +295,7 @@ TEST_F(Simulator, BadArgumentsAndFilesAreRefusedWithAMessage) {
       {{"--level", "Tumbo:Easy", "--seed", "x"}, "--seed"},
       {{"--level", "Tumbo:Easy", "--frobnicate"}, "--frobnicate"},
       {{"--level", "Tumbo:Easy", "--autoplay-miss", "0"}, "--autoplay-miss"},
+      {{"--level", "Tumbo:Easy", "--autoplay-scatter", "-5"}, "--autoplay-scatter"},
       {{"--level-file", badLevel.string()}, "record level: field timeScale must be greater than 0 (got -1)"},
       {{"--level-file", "/no/such/file.json"}, "/no/such/file.json: cannot be read"},
       {{"--level", "Tumbo:Easy", "--inputs", badInputs.string()}, "entry 0: field time must be a number"},

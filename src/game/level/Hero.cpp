@@ -25,6 +25,7 @@ void Hero::Awake() {
 }
 
 void Hero::Start() {
+  restY_ = gameObject().transform.localPosition.y;
   if (LevelHost::levelSO) heroName = LevelHost::levelSO->heroName;
 }
 
@@ -62,24 +63,43 @@ const Sprite* Hero::HeroSprite(const Sprite* frame) {
 
 void Hero::Run() {
   falling = false;
+  hopping_ = false;
   if (Animator* a = animator.get(); a && a->HasState("Run")) a->Play("Run");
   if (UserInput* input = UserInput::Instance.get()) input->Active = true;
 }
 
+// A hit: up to the hop height over d and back over d, then run (input resumes
+// after 2 x d). A wrong input: down to the dip height and back, over d / 2
+// each, while the fall starts. A hit during a hop restarts the hop from the
+// current height, so a quick run of hits reads as a run of hops.
 void Hero::Jump(bool correct) {
   const float d = jumpTime * Machine::CurrentTimeScale();
   if (correct) {
-    Tweens::LocalMoveY(gameObject(), -1.5f, d).SetLoops(2, LoopType::Yoyo).OnComplete(*this, [this] { CorrectJumpCompleted(); });
+    MoveAndReturn(kHopHeight, d, d, true);
   } else {
-    Tweens::LocalMoveY(gameObject(), -2.5f, d * 0.5f).SetLoops(2, LoopType::Yoyo);
+    MoveAndReturn(kDipHeight, d * 0.5f, d * 0.5f, false);
     StartRoutine(Fall());
   }
+}
+
+void Hero::MoveAndReturn(float turn, float out, float back, bool hop) {
+  if (move_) move_->Kill();
+  hopping_ = hop;
+  Tween& t = Tweens::LocalMoveY(gameObject(), turn, out).OnComplete(*this, [this, back, hop] { ReturnToRest(back, hop); });
+  move_ = Tweens::Handle(t);
+}
+
+void Hero::ReturnToRest(float back, bool hop) {
+  Tween& t = Tweens::LocalMoveY(gameObject(), restY_, back);
+  if (hop) t.OnComplete(*this, [this] { CorrectJumpCompleted(); });
+  move_ = Tweens::Handle(t);
 }
 
 void Hero::CorrectJumpCompleted() { Run(); }
 
 Routine Hero::Fall() {
   falling = true;
+  hopping_ = false;
   if (Animator* a = animator.get(); a && a->HasState("Fall")) a->Play("Fall");
   co_await Wait(fallTime * Machine::CurrentTimeScale());
   falling = false;

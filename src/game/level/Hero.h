@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/Animator.h"
@@ -9,6 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
 #include "game/level/LevelTypes.h"
 
 namespace hopsa {
@@ -26,7 +28,7 @@ class Hero : public Component {
 
   // Authored.
   Ref<GameObject> heroAnimation;  // child with the Animator and the SpriteRenderer
-  float jumpTime = 0.08f;         // half a hop at timeScale 1
+  float jumpTime = 0.1f;          // half a hop at timeScale 1
   float fallTime = 1.5f;          // a fall at timeScale 1
 
   static constexpr Name defaultHeroName = Name::Kirra;
@@ -38,6 +40,9 @@ class Hero : public Component {
   void Jump(bool correct);
   Routine Fall();
   void CorrectJumpCompleted();
+  // True from a hit's hop until the hero runs again (input is off meanwhile,
+  // except a press inside a note's window that is not yet judged).
+  bool hopping() const { return hopping_; }
 
   void Awake() override;
   void Start() override;
@@ -48,6 +53,15 @@ class Hero : public Component {
   Ref<Animator> animator;
   Ref<SpriteRenderer> spriteRenderer;
   const Sprite* HeroSprite(const Sprite* frame);
+  // Moves the hero to `turn` over `out` seconds and back to its rest height
+  // over `back` seconds, from wherever it is (a hop may restart mid-air).
+  void MoveAndReturn(float turn, float out, float back, bool hop);
+  void ReturnToRest(float back, bool hop);
+  static constexpr float kHopHeight = -1.5f;  // a hop rises to this local height
+  static constexpr float kDipHeight = -2.5f;  // a stumble sinks to this one
+  float restY_ = 0;     // the authored local height, taken at start
+  bool hopping_ = false;
+  std::shared_ptr<Tween> move_;  // the running hop or dip step
   // The hero's picture of each animation frame, looked up once: the swap then
   // costs no resource lookup (and no allocation) per frame.
   std::map<std::pair<const Sprite*, Name>, const Sprite*> swapped_;

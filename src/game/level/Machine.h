@@ -75,6 +75,13 @@ class Machine : public Component {
   void Input(UserInputType inputType);
   // The window step: opens and closes the current note's window.
   void CheckNoteInterval();
+  // Brings the windows up to this frame's clock before a press is judged, so
+  // that the press meets the note whose window it falls in: a window that
+  // closes in this frame closes, and the next one opens in the same frame
+  // instead of the following one. Does nothing outside the groove.
+  void OpenDueWindows();
+  // A player's note window is open and its note not yet judged.
+  bool UnjudgedWindowOpen() const;
   void LifeLost();
   // Replaces the current pattern by a new one whose density rises with progress.
   void GenerateRandomPattern();

@@ -50,6 +50,18 @@ void Machine::CheckNoteInterval() {
   }
 }
 
+void Machine::OpenDueWindows() {
+  if (!note || Phase() != LevelPhase::Groove) return;
+  const bool closing = note->End <= Time::time;
+  CheckNoteInterval();
+  // Only after a closing: the next window opens now if its start has come.
+  if (closing && Phase() == LevelPhase::Groove) CheckNoteInterval();
+}
+
+bool Machine::UnjudgedWindowOpen() const {
+  return inputRequired && note && !note->Completed && !autoPlay && !retardBlock && Phase() == LevelPhase::Groove;
+}
+
 void Machine::Input(UserInputType inputType) {
   std::string_view message;
   if (!inputRequired) {

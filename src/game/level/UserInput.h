@@ -20,9 +20,16 @@ class UserInput : public Component {
   void LowPointerDown();
   void SetActive(bool active) { Active = active; }
 
+  // A press while the hero hops (input is off) counts only if it falls inside
+  // a player's note window not yet judged; it is then judged as if no hop ran.
   void Awake() override;
   void Start() override;
   void Update() override;
+
+ private:
+  static bool HeroHopping();
+  void Pass(Type press);
+  Type hopInput_ = Type::None;  // a pointer press during a hop, for this frame only
 };
 
 }  // namespace hopsa
