@@ -1,0 +1,141 @@
+// The browser game: the shared start (app/common/GameStart.h) with the
+// browser's services and backend, then one World::Frame per animation frame
+// through emscripten_set_main_loop. Flags come from the page address's query:
+// "?autoplay&seed=3" runs as "--autoplay --seed 3".
+#include <emscripten/emscripten.h>
+
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/common/GameStart.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Services.h"
+#include "engine/World.h"
+#include "platform/web/WebBackend.h"
+#include "platform/web/WebJs.h"
+#include "platform/web/WebServices.h"
+
+namespace hopsa {
+namespace {
+
+// Where the page's file package puts the game's data (see scripts/build-web).
+constexpr const char* kAssetFolder = "/assets";
+
+WebBackend* gBackend = nullptr;
+bool gFirstFrameSeen = false;
+
+// The query "a&b=1" as flags {"--a", "--b", "1"}. Only plain flag names pass;
+// anything else is left out with a warning.
+std::vector<std::string> FlagsFromQuery(const std::string& query) {
+  std::vector<std::string> args;
+  size_t start = 0;
+  while (start < query.size()) {
+    size_t end = query.find('\n', start);
+    if (end == std::string::npos) end = query.size();
+    const std::string item = query.substr(start, end - start);
+    start = end + 1;
+    const size_t eq = item.find('=');
+    const std::string key = item.substr(0, eq);
+    const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
+    bool plain = !key.empty();
+    for (char c : key) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-');
+    if (!plain || key == "assets" || key == "help") {
+      if (!key.empty()) Log::Warning("Page address flag left out: " + key);
+      continue;
+    }
+    args.push_back("--" + key);
+    if (!value.empty()) args.push_back(value);
+    // The perfect player needs a backend that replays an input script; the
+    // shared start knows such a backend only as --headless. The browser
+    // backend replays one too, on the page's own clock.
+    if (key == "autoplay" || key == "inputs") args.push_back("--headless");
+  }
+  return args;
+}
+
+void InstallWebServices(const std::shared_ptr<WebPageBridge>& bridge) {
+  Services::ResetToDefaults();
+  Application::SetPlatform(RuntimePlatform::WebGL);
+  Services::SetHttp(std::make_shared<FetchHttp>());
+  Services::SetPreferences(std::make_shared<LocalStoragePreferences>());
+  Services::SetCredentials(std::make_shared<NoBrowserCredentials>());
+  Services::SetCompression(std::make_shared<PakoCompression>());
+  Services::SetUrlOpener(std::make_shared<WindowUrlOpener>());
+  Services::SetPageBridge(bridge);
+}
+
+// Until the portal shell installs its own receiver, the page's mute toggle
+// is answered here: "true" mutes all sound, "false" sets full volume.
+void InstallInterimPageReceiver(WebPageBridge& bridge) {
+  bridge.SetReceiver([](const std::string& name, const std::string& payload) {
+    if (name != "SoundMute") {
+      Log::Warning("Message from the page that nothing handles yet: " + name);
+      return;
+    }
+    std::string v;
+    for (char c : payload)
+      if (!std::isspace(static_cast<unsigned char>(c))) v += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (v == "true") Audio::SetMasterVolume(0);
+    else if (v == "false") Audio::SetMasterVolume(1);
+  });
+}
+
+void RunFrame() {
+  gBackend->StepFrame();
+  if (!gFirstFrameSeen) {
+    gFirstFrameSeen = true;
+    hopsa_web_first_frame();
+  }
+}
+
+int Start() {
+  Log::SetConsole(false);
+  Log::AddSink([](LogLevel level, const std::string& line) {
+    hopsa_web_log(level == LogLevel::Error ? 2 : level == LogLevel::Warning ? 1 : 0, line.c_str());
+  });
+
+  std::vector<std::string> args{"hopsa", "--assets", kAssetFolder};
+  for (auto& a : FlagsFromQuery(web::TakeJsString(hopsa_web_query()))) args.push_back(std::move(a));
+  std::vector<const char*> argv;
+  for (auto& a : args) argv.push_back(a.c_str());
+
+  const std::vector<GameSetup> setups = GameSetups::All();
+  AppOptions o;
+  std::string usageLine;
+  if (auto exit = ReadCommandLine("hopsa", static_cast<int>(argv.size()), argv.data(), "/", setups, o, usageLine))
+    return *exit;
+
+  World::Reset();
+  auto bridge = std::make_shared<WebPageBridge>();
+  InstallWebServices(bridge);
+
+  int status = kExitOk;
+  std::optional<int> startScene = PrepareGame("hopsa", usageLine, o, setups, status);
+  if (!startScene) return status;
+
+  static WebBackend backend;  // lives as long as the page
+  gBackend = &backend;
+  backend.Open();
+  backend.Attach();
+  backend.SetPageBridge(bridge.get());
+  InstallInterimPageReceiver(*bridge);
+  SceneManager::AddSceneLoaded([](const std::string& name, int) { hopsa_web_scene(name.c_str()); });
+
+  if (!EnterFirstScene(o, setups, *startScene)) return kExitFailure;
+  // 0 frames per second: one frame per requestAnimationFrame.
+  emscripten_set_main_loop(RunFrame, 0, /*simulate_infinite_loop=*/1);
+  return kExitOk;
+}
+
+}  // namespace
+}  // namespace hopsa
+
+int main() {
+  const int status = hopsa::Start();
+  if (status != hopsa::kExitOk) hopsa::Log::Error("The game could not start (exit status " + std::to_string(status) + ")");
+  return status;
+}

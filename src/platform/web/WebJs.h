@@ -1,0 +1,66 @@
+#pragma once
+// The functions of hopsa_web.js (the browser side of this backend), as C++
+// sees them. Strings handed back as `char*` were malloc'd by the JS side and
+// are freed by the caller (see TakeJsString).
+#include <cstdint>
+#include <string>
+
+extern "C" {
+void hopsa_web_init();
+double hopsa_web_frame_time();
+int hopsa_web_hidden_serial();
+void hopsa_web_resize(float* outW, float* outH);
+int hopsa_web_poll_events(double* buf, int max);
+char* hopsa_web_take_text();
+void hopsa_web_scene(const char* name);
+void hopsa_web_first_frame();
+void hopsa_web_log(int level, const char* text);
+char* hopsa_web_query();
+
+void hopsa_gfx_clear(float r, float g, float b, float a);
+int hopsa_gfx_known(int id);
+void hopsa_gfx_register(int id, const char* path);
+int hopsa_gfx_sprite(int id, float x, float y, float w, float h, float rot, float r, float g, float b, float a,
+                     int flip);
+void hopsa_gfx_fill(float x, float y, float w, float h, float r, float g, float b, float a);
+void hopsa_gfx_text(const char* text, float x, float y, float w, float h, float size, float r, float g, float b,
+                    float a, int align, int bold);
+void hopsa_gfx_measure(const char* text, float size, int bold, float* outW, float* outH);
+
+int hopsa_audio_available();
+int hopsa_audio_register(int id, const char* path);
+int hopsa_audio_known(int id);
+int hopsa_audio_play(int id, float volume, int loop);
+void hopsa_audio_stop(int voice);
+void hopsa_audio_volume(int voice, float volume);
+void hopsa_audio_master(float volume);
+double hopsa_audio_output_latency();
+
+void hopsa_http_post(int id, const char* url, const char* body, int bodyLen, const char* headerName,
+                     const char* headerValue, double timeoutMs, double maxBytes);
+int hopsa_http_take(int* outTransport, int* outStatus, char** outError, char** outBody, int* outBodyLen);
+
+char* hopsa_prefs_get(const char* key);
+int hopsa_prefs_set(const char* key, const char* value);
+void hopsa_prefs_delete(const char* key);
+void hopsa_prefs_clear(const char* prefix);
+
+int hopsa_gzip_available();
+int hopsa_gzip(const char* data, int len, char** outPtr, int* outLen);
+int hopsa_gunzip(const char* data, int len, double maxBytes, char** outPtr, int* outLen);
+
+void hopsa_open_url(const char* url);
+
+int hopsa_page_available();
+void hopsa_page_send(const char* name, const char* payload);
+char* hopsa_page_query(const char* name);
+int hopsa_page_take(char** outName, char** outPayload);
+}
+
+namespace hopsa::web {
+
+// The text of a string the JS side allocated, which is freed here.
+std::string TakeJsString(char* p);
+std::string TakeJsBytes(char* p, int length);
+
+}  // namespace hopsa::web

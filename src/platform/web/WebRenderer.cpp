@@ -1,0 +1,67 @@
+#include "platform/web/WebRenderer.h"
+
+#include <algorithm>
+
+#include "platform/web/WebJs.h"
+
+namespace hopsa {
+
+bool WebRenderer::Resize() {
+  float w = 0, h = 0;
+  hopsa_web_resize(&w, &h);
+  const bool changed = w != size_.x || h != size_.y;
+  size_ = {w, h};
+  return changed;
+}
+
+void WebRenderer::Clear(Color c) { hopsa_gfx_clear(c.r, c.g, c.b, c.a); }
+
+void WebRenderer::DrawSprite(const Sprite& sprite, const Rect& dst, float rotationDegrees, Color tint, bool flipX) {
+  if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0 || sprite.id <= 0) return;
+  const auto index = static_cast<size_t>(sprite.id);
+  if (index >= known_.size()) known_.resize(index + 1, 0);
+  if (!known_[index]) {
+    hopsa_gfx_register(sprite.id, sprite.path.c_str());
+    known_[index] = 1;
+  }
+  int drawn = hopsa_gfx_sprite(sprite.id, dst.x, dst.y, dst.w, dst.h, rotationDegrees, tint.r, tint.g, tint.b,
+                               tint.a, flipX ? 1 : 0);
+  // A picture that exists but cannot be read still shows where it would be.
+  if (drawn == 2) FillRect(dst, Color{1, 0, 1, tint.a});
+}
+
+void WebRenderer::FillRect(const Rect& dst, Color c) {
+  if (dst.w <= 0 || dst.h <= 0 || c.a <= 0) return;
+  hopsa_gfx_fill(dst.x, dst.y, dst.w, dst.h, c.r, c.g, c.b, c.a);
+}
+
+void WebRenderer::OutlineRect(const Rect& dst, Color c, float thickness) {
+  if (dst.w <= 0 || dst.h <= 0 || thickness <= 0 || c.a <= 0) return;
+  const float t = std::min({thickness, dst.w / 2, dst.h / 2});
+  FillRect({dst.x, dst.y, dst.w, t}, c);
+  FillRect({dst.x, dst.y + dst.h - t, dst.w, t}, c);
+  FillRect({dst.x, dst.y + t, t, dst.h - 2 * t}, c);
+  FillRect({dst.x + dst.w - t, dst.y + t, t, dst.h - 2 * t}, c);
+}
+
+const char* WebRenderer::CString(std::string_view text) {
+  text_.assign(text.begin(), text.end());
+  text_.push_back('\0');
+  return text_.data();
+}
+
+void WebRenderer::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
+  if (style.color.a <= 0 || text.empty()) return;
+  const int align = style.align == TextAlign::Center ? 1 : style.align == TextAlign::Right ? 2 : 0;
+  hopsa_gfx_text(CString(text), box.x, box.y, box.w, box.h, style.size, style.color.r, style.color.g, style.color.b,
+                 style.color.a, align, style.bold ? 1 : 0);
+}
+
+Vec2 WebRenderer::MeasureText(std::string_view text, float size, bool bold) {
+  if (text.empty()) return {0, 0};
+  float w = 0, h = 0;
+  hopsa_gfx_measure(CString(text), size, bold ? 1 : 0, &w, &h);
+  return {w, h};
+}
+
+}  // namespace hopsa

@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "engine/Renderer.h"
+
+namespace hopsa {
+
+// The engine's drawing primitives on the page's Canvas 2D context. The
+// canvas holds device pixels (its element's size times devicePixelRatio),
+// so the screen size the engine lays out against is in device pixels and
+// pictures and text stay sharp on high-density screens. Pictures are
+// decoded by the browser, loaded on first draw and kept by sprite id; a
+// picture still loading is left out of the frame. Text is the browser's own
+// (no font file is sent).
+class WebRenderer : public IRenderer {
+ public:
+  // Brings the canvas to its element's size; true when the size changed.
+  bool Resize();
+
+  Vec2 ScreenSize() const override { return size_; }
+  void Clear(Color c) override;
+  void DrawSprite(const Sprite& sprite, const Rect& dst, float rotationDegrees, Color tint, bool flipX) override;
+  void FillRect(const Rect& dst, Color c) override;
+  void OutlineRect(const Rect& dst, Color c, float thickness) override;
+  void DrawText(std::string_view text, const Rect& box, const TextStyle& style) override;
+  Vec2 MeasureText(std::string_view text, float size, bool bold) override;
+
+ private:
+  const char* CString(std::string_view text);
+
+  Vec2 size_{0, 0};
+  std::vector<char> known_;    // by sprite id: the JS side has its picture
+  std::vector<char> text_;     // NUL-terminated copy of the text being drawn
+};
+
+}  // namespace hopsa

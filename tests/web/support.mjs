@@ -1,0 +1,100 @@
+// What the browser tests share: a static server for build/web on 127.0.0.1
+// (gzip for text, as a web server sends it) and Debian's chromium through
+// playwright-core.
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { delimiter, extname, join, normalize, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const repoRoot = resolve(fileURLToPath(import.meta.url), '../../..');
+export const webDir = process.env.HOPSA_WEB_DIR || join(repoRoot, 'build/web');
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css',
+  '.json': 'application/json', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.webp': 'image/webp', '.opus': 'audio/ogg', '.png': 'image/png'
+};
+const compressed = new Set(['.webp', '.opus', '.png']);
+
+// Serves `dir` on 127.0.0.1 at a free port. Paths outside it, hidden files
+// and anything but GET/HEAD are refused. Resolves to {url, close()}.
+export async function serveStatic(dir) {
+  const root = resolve(dir);
+  const server = createServer(async (req, res) => {
+    try {
+      if (req.method !== 'GET' && req.method !== 'HEAD') {
+        res.writeHead(405).end();
+        return;
+      }
+      const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+      const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+      if (!file.startsWith(root + sep) || path.split('/').some((p) => p.startsWith('.'))) {
+        res.writeHead(404).end();
+        return;
+      }
+      const info = await stat(file).catch(() => null);
+      if (!info || !info.isFile()) {
+        res.writeHead(404).end();
+        return;
+      }
+      let body = await readFile(file);
+      const ext = extname(file);
+      const headers = {'Content-Type': types[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache'};
+      if (!compressed.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        body = gzipSync(body, {level: 9});
+        headers['Content-Encoding'] = 'gzip';
+      }
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
+      res.end(req.method === 'HEAD' ? undefined : body);
+    } catch (err) {
+      res.writeHead(500).end(String(err));
+    }
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise((ok) => { server.closeAllConnections?.(); server.close(ok); })
+  };
+}
+
+// The chromium to drive: $HOPSA_CHROMIUM, else `chromium` on PATH.
+export function chromiumPath() {
+  if (process.env.HOPSA_CHROMIUM) return process.env.HOPSA_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    const p = join(dir, 'chromium');
+    if (dir && existsSync(p)) return p;
+  }
+  return '/usr/bin/chromium';
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--mute-audio',
+           '--autoplay-policy=no-user-gesture-required', '--use-fake-ui-for-media-stream']
+  });
+}
+
+// A page with its console recorded from the start (errors and warnings kept).
+export async function openPage(browser, options = {}) {
+  const context = await browser.newContext({viewport: {width: 1280, height: 720}, ...options});
+  const page = await context.newPage();
+  const messages = [];
+  page.on('console', (m) => messages.push({type: m.type(), text: m.text()}));
+  page.on('pageerror', (e) => messages.push({type: 'pageerror', text: String(e && e.stack || e)}));
+  page.on('requestfailed', (r) => messages.push({type: 'requestfailed', text: r.url() + ' ' + (r.failure()?.errorText || '')}));
+  return {context, page, messages};
+}
+
+export const errorsOf = (messages) => messages.filter((m) => m.type === 'error' || m.type === 'pageerror' || m.type === 'requestfailed');
+
+// Waits until the game runs scene `name`.
+export async function waitForScene(page, name, timeout = 30000) {
+  await page.waitForFunction((n) => window.Module && window.Module.hopsaScene === n, name, {timeout});
+}

@@ -1,0 +1,180 @@
+// The host page: loads the game, answers its questions about the visit,
+// carries the mute toggle and the contest form, and shows the progress of
+// the files the player waits for.
+//
+// The game speaks to the page through window.hopsaHost:
+//   query(name)              GetToken, GetTargetServer, GetAppConfig -> text (or null)
+//   fromGame(name, payload)  the ready notice, ShowContestForm(score), ...
+// and the page to the game through window.hopsaGame.send(name, payload):
+//   SoundMute("true" | "false"), ContestFormClosed("").
+'use strict';
+
+(function () {
+  // ---- the visit: who plays, against which server ----
+  // Stand-ins until the local portal hands the page a visit (its visit
+  // endpoint fills these: a demo player's token, "TEST" or "PRODUCTION",
+  // and the app-config record with player.logged and player.nick).
+  var visit = {
+    token: '',
+    targetServer: 'TEST',
+    appConfig: {player: {logged: 'false', nick: ''}, flashvars: {sessionTicket: 0}}
+  };
+  // Hook for the portal work: replace the stand-ins before the game starts.
+  // window.hopsaLoadVisit may return a promise of {token, targetServer, appConfig}.
+  function loadVisit() {
+    if (typeof window.hopsaLoadVisit === 'function') {
+      return Promise.resolve(window.hopsaLoadVisit()).then(function (v) {
+        if (v) Object.assign(visit, v);
+      });
+    }
+    return Promise.resolve();
+  }
+
+  var events = [];  // what the game told the page, for the page's tests
+  window.hopsaHost = {
+    visit: visit,
+    events: events,
+    query: function (name) {
+      switch (name) {
+        case 'GetToken': return visit.token;
+        case 'GetTargetServer': return visit.targetServer;
+        case 'GetAppConfig': return JSON.stringify(visit.appConfig);
+        default: return null;
+      }
+    },
+    fromGame: function (name, payload) {
+      events.push({name: name, payload: payload});
+      if (name === 'ShowContestForm') showContestForm(payload);
+      window.dispatchEvent(new CustomEvent('hopsa-page', {detail: {name: name, payload: payload}}));
+    }
+  };
+
+  // ---- progress ----
+  var loading = document.getElementById('loading');
+  var bar = document.getElementById('loading-bar');
+  var text = document.getElementById('loading-text');
+  var parts = {code: 0, data: 0, pictures: 0};  // each 0..1
+  var homeShown = false;
+  function showProgress() {
+    var f = homeShown ? parts.pictures : 0.45 * parts.code + 0.25 * parts.data + 0.3 * parts.pictures;
+    bar.style.width = Math.round(f * 100) + '%';
+    loading.setAttribute('aria-valuenow', String(Math.round(f * 100)));
+  }
+  function fail(message) {
+    text.textContent = message;
+    console.error(message);
+  }
+
+  var Module = window.Module = {
+    canvas: document.getElementById('canvas'),
+    hopsaAssetBase: '',
+    setStatus: function (s) {
+      // The file packager reports "Downloading data... (loaded/total)".
+      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(s || '');
+      if (m && Number(m[2]) > 0) {
+        parts.data = Number(m[1]) / Number(m[2]);
+        showProgress();
+      }
+    },
+    hopsaOnProgress: function (done, total) {
+      parts.pictures = total > 0 ? done / total : 1;
+      showProgress();
+      if (homeShown && done >= total) loading.classList.add('done');
+    },
+    print: function (s) { console.log(s); },
+    printErr: function (s) { console.warn(s); }
+  };
+
+  // Home is up once its scene runs and its pictures are in.
+  window.addEventListener('hopsa-scene', function (e) {
+    if (e.detail !== 'Home' || homeShown) return;
+    var wait = function () {
+      if (parts.pictures < 1) return setTimeout(wait, 30);
+      homeShown = true;
+      Module.hopsaHomeReady = performance.now();
+      parts.data = parts.code = 1;
+      loading.classList.add('done');
+      document.getElementById('mute').disabled = false;
+      window.dispatchEvent(new CustomEvent('hopsa-home-ready'));
+      // The rest of the game loads in the background.
+      if (window.hopsaGame && window.hopsaGame.prefetch) window.hopsaGame.prefetch();
+    };
+    wait();
+  });
+
+  // ---- mute ----
+  var muted = false;
+  var mute = document.getElementById('mute');
+  mute.addEventListener('click', function () {
+    muted = !muted;
+    mute.setAttribute('aria-pressed', String(muted));
+    mute.textContent = muted ? 'Zvuk: vypnutý' : 'Zvuk: zapnutý';
+    if (window.hopsaGame) window.hopsaGame.send('SoundMute', muted ? 'true' : 'false');
+    document.getElementById('canvas').focus();
+  });
+
+  // ---- contest form ----
+  var contest = document.getElementById('contest');
+  function showContestForm(score) {
+    document.getElementById('contest-score').textContent = String(parseInt(score, 10) || 0);
+    if (!contest.open) contest.showModal();
+  }
+  contest.addEventListener('close', function () {
+    if (window.hopsaGame) window.hopsaGame.send('ContestFormClosed', '');
+    document.getElementById('canvas').focus();
+  });
+
+  // ---- loading the game ----
+  // The code is fetched here (with progress) and handed to the runtime.
+  function fetchWithProgress(url, onProgress) {
+    return fetch(url).then(function (r) {
+      if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
+      var total = Number(r.headers.get('Content-Length')) || 0;
+      if (!r.body || !total || r.headers.get('Content-Encoding')) return r.arrayBuffer();
+      var reader = r.body.getReader(), got = 0, chunks = [];
+      var pump = function () {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var out = new Uint8Array(got), at = 0;
+            chunks.forEach(function (c) { out.set(c, at); at += c.length; });
+            return out.buffer;
+          }
+          chunks.push(step.value);
+          got += step.value.length;
+          onProgress(got / total);
+          return pump();
+        });
+      };
+      return pump();
+    });
+  }
+  function addScript(src) {
+    return new Promise(function (ok, no) {
+      var s = document.createElement('script');
+      s.src = src;
+      s.onload = ok;
+      s.onerror = function () { no(new Error('cannot load ' + src)); };
+      document.body.appendChild(s);
+    });
+  }
+
+  Promise.all([
+    fetch('assets.json').then(function (r) {
+      if (!r.ok) throw new Error('assets.json: HTTP ' + r.status);
+      return r.json();
+    }),
+    fetchWithProgress('hopsa.wasm', function (f) { parts.code = f; showProgress(); }),
+    loadVisit()
+  ]).then(function (got) {
+    Module.hopsaAssets = got[0];
+    Module.wasmBinary = got[1];
+    parts.code = 1;
+    showProgress();
+    return addScript('hopsa-data.js');
+  }).then(function () {
+    return addScript('hopsa.js');
+  }).catch(function (err) {
+    fail('Hru se nepodařilo načíst: ' + err.message);
+  });
+  document.getElementById('canvas').focus();
+})();
