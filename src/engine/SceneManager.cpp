@@ -41,7 +41,10 @@ void Perform(int index) {
   s.activeName = s.scenes[index].name;
   Guarded("scene build", [&] { s.scenes[index].build(); });
   auto callbacks = s.loaded;
-  for (auto& [id, cb] : callbacks) Guarded("sceneLoaded", [&] { cb(s.activeName, index); });
+  for (auto& entry : callbacks) {
+    auto& cb = entry.second;  // a named reference: clang 14 lambdas cannot capture structured bindings
+    Guarded("sceneLoaded", [&] { cb(s.activeName, index); });
+  }
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/Log.h"
@@ -30,6 +31,23 @@ void HookLog() {
 }
 }  // namespace
 
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+// Older libc++ (Emscripten's) has no floating-point to_chars: the shortest
+// %g text that reads back as the same value.
+namespace {
+template <class T>
+std::string Shortest(T v, int maxDigits) {
+  char buf[64];
+  for (int digits = 1; digits <= maxDigits; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (static_cast<T>(std::strtod(buf, nullptr)) == v) break;
+  }
+  return buf;
+}
+}  // namespace
+std::string Trace::FormatFloat(float v) { return std::isfinite(v) ? Shortest(v, 9) : "null"; }
+std::string Trace::FormatDouble(double v) { return std::isfinite(v) ? Shortest(v, 17) : "null"; }
+#else
 std::string Trace::FormatFloat(float v) {
   if (!std::isfinite(v)) return "null";
   char buf[64];
@@ -43,6 +61,7 @@ std::string Trace::FormatDouble(double v) {
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
+#endif
 
 void Trace::AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
