@@ -190,7 +190,8 @@ EnvelopeReading ReadEnvelope(std::string_view service, std::string_view body) {
     if (!CheckField(record[std::string(field.name)], field, error)) return reading;
   }
   if (record.size() != op->fields.size()) {
-    for (const auto& [key, value] : record.items()) {
+    for (const auto& item : record.items()) {
+      const std::string& key = item.key();
       bool known = std::any_of(op->fields.begin(), op->fields.end(),
                                [&](const Field& f) { return f.name == key; });
       if (!known) {

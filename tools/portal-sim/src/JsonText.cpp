@@ -110,6 +110,12 @@ StrictJson ParseStrictJson(std::string_view text) {
     result.error = "the text starts with a byte-order mark";
     return result;
   }
+  // The JSON reader takes a NUL byte for the end of the text, so that
+  // "{...}\0anything" would read as "{...}". JSON has no raw NUL anywhere.
+  if (text.find('\0') != std::string_view::npos) {
+    result.error = "the text holds a NUL byte";
+    return result;
+  }
   std::vector<std::set<std::string>> names;  // one entry per open object or array
   auto guard = [&names](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
     using Event = nlohmann::json::parse_event_t;

@@ -18,9 +18,9 @@ struct StrictJson {
   std::string error;                    // why, in a few words
 };
 
-// Parses one JSON text. Refuses invalid JSON (including invalid UTF-8 and a
-// byte-order mark), a member name repeated in one object and nesting deeper
-// than kMaxJsonDepth.
+// Parses one JSON text. Refuses invalid JSON (including invalid UTF-8, a NUL
+// byte and a byte-order mark), a member name repeated in one object and
+// nesting deeper than kMaxJsonDepth.
 StrictJson ParseStrictJson(std::string_view text);
 
 struct MaskedText {

@@ -120,7 +120,13 @@ const std::string& CreatePrivate(const std::string& path) {
 
 PortalStore::PortalStore(const std::string& path) : db_(CreatePrivate(path)) {
   db_.Exec("PRAGMA foreign_keys = ON");
-  if (path != ":memory:") db_.Exec("PRAGMA journal_mode = WAL");
+  if (path != ":memory:") {
+    // WAL with NORMAL sync: every request touches its session, and a sync
+    // per request would make the disk the bottleneck. A power cut may lose
+    // the last moments; the database itself stays consistent.
+    db_.Exec("PRAGMA journal_mode = WAL");
+    db_.Exec("PRAGMA synchronous = NORMAL");
+  }
   Migrate();
 }
 
@@ -232,7 +238,9 @@ std::optional<Session> PortalStore::UseSession(const std::string& tokenHash, int
     db_.Query("DELETE FROM sessions WHERE token_hash = ?1").Bind(1, tokenHash).Run();
     return std::nullopt;
   }
-  if (nowMs > lastUsed) {
+  // Marked at most once a second: most requests then only read, and idle
+  // times are counted in seconds anyway.
+  if (nowMs - lastUsed >= 1000) {
     db_.Query("UPDATE sessions SET last_used_ms = ?2 WHERE token_hash = ?1")
         .Bind(1, tokenHash)
         .Bind(2, nowMs)

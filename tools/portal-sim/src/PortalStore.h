@@ -81,7 +81,8 @@ class PortalStore {
   void CreateSession(const std::string& tokenHash, const std::string& appUuid, int32_t ticket,
                      int64_t nowMs);
   // The session if it is alive (not killed, idle no longer than idleMs when
-  // idleMs > 0); marks it used at nowMs. An idle-expired session is removed.
+  // idleMs > 0); marks it used at nowMs (to the second). An idle-expired
+  // session is removed.
   std::optional<Session> UseSession(const std::string& tokenHash, int64_t nowMs, int64_t idleMs);
   // Ends a live session; false when there was none to end.
   bool KillSession(const std::string& tokenHash, int64_t nowMs, int64_t idleMs);

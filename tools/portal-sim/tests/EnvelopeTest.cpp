@@ -38,13 +38,14 @@ TEST(Envelope, AcceptsTheClientsExactRequestTexts) {
 TEST(Envelope, RefusesEveryOtherShapeWithAReason) {
   struct Case {
     const char* service;
-    const char* text;
+    std::string text;
     const char* reason;  // a part of the error text
   };
   const Case cases[] = {
       {"Token", "", "not valid JSON"},
       {"Token", "[]", "must be an object"},
       {"Token", "\xEF\xBB\xBF{}", "byte-order mark"},
+      {"Ranking", std::string(R"({"version":3,"headers":[],"bodies":[{"targetURI":"getRanking","responseURI":"/1","data":[{"token":""}]}]})") + '\0' + "junk", "NUL byte"},
       {"Ranking", R"({"version":2,"headers":[],"bodies":[{"targetURI":"getRanking","responseURI":"/1","data":[{"token":""}]}]})", "\"version\" must be 3"},
       {"Ranking", R"({"version":"3","headers":[],"bodies":[{"targetURI":"getRanking","responseURI":"/1","data":[{"token":""}]}]})", "\"version\" must be 3"},
       {"Ranking", R"({"headers":[],"bodies":[{"targetURI":"getRanking","responseURI":"/1","data":[{"token":""}]}]})", "lacks \"version\""},
