@@ -206,3 +206,31 @@ TEST(HopsaBinary, FindsItsAssetsAtRunTime) {
 }
 }  // namespace
 }  // namespace hopsa::test
+
+namespace hopsa::test {
+namespace {
+// Without a display SDL would fall back to a driver that shows nothing and
+// the window would run unseen for ever: that is an error saying so, with the
+// way to play headless; scripts/play says the same before it builds anything.
+TEST(HopsaBinary, WithoutADisplayAWindowIsAnErrorThatSaysHowToPlayHeadless) {
+  TempDir dir;
+  const std::vector<std::string> noDisplay = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+  std::vector<std::string> args = noDisplay;
+  for (const char* a : {"timeout", "60"}) args.push_back(a);
+  args.push_back(HopsaBinary());
+  for (const char* a : {"--scene", "Demo"}) args.push_back(a);  // no frame limit: it would run for ever
+  auto game = RunProcess("/usr/bin/env", args, dir.path());
+  EXPECT_EQ(game.exitCode, 1) << game.err;
+  EXPECT_NE(game.err.find("no display"), std::string::npos) << game.err;
+  EXPECT_NE(game.err.find("--headless"), std::string::npos) << game.err;
+  EXPECT_EQ(game.err.find("Window:"), std::string::npos) << game.err;
+
+  args = noDisplay;
+  args.push_back(std::string(HOPSA_SOURCE_DIR) + "/scripts/play");
+  auto play = RunProcess("/usr/bin/env", args, dir.path());
+  EXPECT_EQ(play.exitCode, 1) << play.err;
+  EXPECT_NE(play.err.find("no display"), std::string::npos) << play.err;
+  EXPECT_NE(play.err.find("--headless"), std::string::npos) << play.err;
+}
+}  // namespace
+}  // namespace hopsa::test

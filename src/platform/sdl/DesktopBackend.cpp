@@ -42,6 +42,26 @@ std::optional<Key> KeyFor(SDL_Scancode s) {
     default: return std::nullopt;
   }
 }
+// The text of a failure to show a window because there is no display, with
+// the way to play without one.
+std::string NoDisplay(const std::string& why) {
+  return "no display: " + why +
+         ". The game needs a desktop session to open its window (DISPLAY or WAYLAND_DISPLAY). "
+         "Without one, play headless: hopsa --headless --scene Level --level Tumbo:Easy --autoplay --frames 3600 "
+         "--screenshot shot.png "
+         "(or hopsa-sim --level Tumbo:Easy --autoplay), or run the window under xvfb-run";
+}
+
+// SDL falls back to a video driver that shows nothing when no display is
+// reachable; a window there would run unseen for ever. Chosen on purpose
+// (SDL_VIDEODRIVER set, as tests do) it is fine.
+bool ShowsNothing(const char* driver) {
+  if (!driver) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !asked || !*asked;
+}
 }  // namespace
 
 DesktopBackend::DesktopBackend() = default;
@@ -58,7 +78,12 @@ bool DesktopBackend::Open(const Options& options, std::string& error) {
   options_ = options;
   video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!video_->ok()) {
-    error = "SDL video could not start: " + video_->error();
+    error = NoDisplay("SDL video could not start (" + video_->error() + ")");
+    return false;
+  }
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    error = NoDisplay(std::string("only SDL's \"") + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
+                      "\" video driver, which shows nothing, is available");
     return false;
   }
   window_ = std::make_unique<SdlWindow>(SdlWindow::Options{options.title, options.width, options.height, options.vsync});
