@@ -1,31 +1,13 @@
 #pragma once
-#include <cstdint>
-
-#include "template/network/events/EventChannel.h"
+#include "template/network/events/ChannelDeclaration.h"
 
 namespace hopsa {
-
-enum class TransitionEventType : int32_t { FADE_IN_COMPLETE = 0, FADE_OUT_COMPLETE = 1 };
-
-inline const char* EnumName(TransitionEventType t) {
-  switch (t) {
-    case TransitionEventType::FADE_IN_COMPLETE: return "FADE_IN_COMPLETE";
-    case TransitionEventType::FADE_OUT_COMPLETE: return "FADE_OUT_COMPLETE";
-  }
-  return "?";
-}
 
 // The announcement carries nothing.
 struct TransitionEventResponse {};
 
-inline constexpr char kTransitionEventName[] = "TransitionEvent";
-
 // The end of a screen fade (published by Transition).
-using TransitionEvent = network::events::EventChannel<
-    TransitionEventType,
-    network::events::NoStatus,
-    TransitionEventResponse,
-    network::events::TransitionHost,
-    kTransitionEventName>;
+HOPSA_CHANNEL_TYPE(TransitionEventType, FADE_IN_COMPLETE, FADE_OUT_COMPLETE)
+HOPSA_CHANNEL(TransitionEvent, network::events::NoStatus, TransitionHost)
 
 }  // namespace hopsa

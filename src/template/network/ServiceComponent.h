@@ -1,0 +1,115 @@
+#pragma once
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/Component.h"
+#include "engine/HttpAwait.h"
+#include "engine/Log.h"
+#include "engine/Routine.h"
+#include "template/network/JsonRecord.h"
+#include "template/network/Operations.h"
+#include "template/network/Utf8.h"
+#include "template/portal/Zubrak.h"
+
+namespace hopsa::network {
+
+// Base of the six service components: the one request routine that every
+// operation of Operations.h runs.
+//
+//  1. Not ENABLED network services: the operation's error line, nothing sent
+//     or published.
+//  2. The address: RestAPI::Url with the service name for "{0}".
+//  3. A waiting routine of this component builds the request text and sends
+//     it as a POST with "Content-Type: application/json" before Send
+//     returns; it sets no time-out of its own (the transport ends a
+//     connection that stops making progress, see CurlHttp).
+//  4. When the transfer has finished (resumed on the main loop):
+//     a transport failure is NETWORK_ERROR with the operation's network
+//     error text; otherwise a status of 400 or more is HTTP_ERROR, "Http
+//     error", body unread; otherwise the body is read as UTF-8 and the first
+//     data record of the first body is tested (see Operations.h).
+//  5. Exactly one publication per readable outcome, with `code` the HTTP
+//     status and `error` the transport's error text (absent when none). An
+//     answer that cannot be read, or that has no data record, is logged
+//     (never quoting it) and publishes nothing.
+// Calls are independent: no queue, no limit, answers published in the order
+// the transfers finish. The routine dies with its component.
+class ServiceComponent : public Component {
+ public:
+  const std::string& serviceName() const { return serviceName_; }
+
+ protected:
+  explicit ServiceComponent(std::string serviceName) : serviceName_(std::move(serviceName)) {}
+
+  template <class Op>
+  void Send(typename Op::RequestData data) {
+    if (Zubrak::NetworkServices() != Zubrak::NetworkServicesStatus::ENABLED) {
+      Log::Error(Op::kDisabled);
+      return;
+    }
+    StartRoutine(Exchange<Op>(ServiceUrl(), std::move(data)));
+  }
+
+ private:
+  // RestAPI::Url with this service's name for "{0}".
+  std::string ServiceUrl() const;
+  static HttpRequest PostRequest(std::string url, std::string body);
+  static void LogUnreadable(std::string_view operation, std::string_view why);
+
+  template <class Op>
+  Routine Exchange(std::string url, typename Op::RequestData sent);
+
+  std::string serviceName_;
+};
+
+template <class Op>
+Routine ServiceComponent::Exchange(std::string url, typename Op::RequestData sent) {
+  using Status = events::OperationStatus;
+  HttpResponse http = co_await HttpPost(PostRequest(std::move(url), Op::Request(sent)));
+
+  typename Op::Channel::Response out;
+  if (http.transportError) {
+    out.eventStatus = Status::NETWORK_ERROR;
+    out.status = std::string(Op::kNetworkError);
+    if constexpr (requires { Op::OnFailure(); }) Op::OnFailure();
+  } else if (http.status >= 400) {
+    out.eventStatus = Status::HTTP_ERROR;
+    out.status = "Http error";
+    if constexpr (requires { Op::OnFailure(); }) Op::OnFailure();
+  } else {
+    try {
+      const std::string body = tools::ToValidUtf8(std::move(http.body));
+      const typename Op::ServerResponse answer = Op::Response(body);
+      const typename Op::ResponseData* d = answer.FirstData();
+      if (!d) {
+        LogUnreadable(Op::kName, answer.bodies.value ? "the answer has no data record" : "the answer has no body");
+        co_return;
+      }
+      if constexpr (requires { Op::BeforeTest(*d); }) Op::BeforeTest(*d);
+      bool error = false;
+      if constexpr (requires { Op::kTested; }) {
+        out.status = (*d).*Op::kTested;
+        error = out.status == Op::kErrorWhen;
+      } else {
+        error = Op::IsError(*d);
+      }
+      if (error) {
+        out.eventStatus = Status::ERROR;
+        if constexpr (requires { Op::OnError(sent, *d, out); }) Op::OnError(sent, *d, out);
+      } else if constexpr (requires { Op::OnOk(sent, *d, body, out); }) {
+        Op::OnOk(sent, *d, body, out);
+      }
+    } catch (const std::exception& e) {
+      // Only our own texts: the answer itself is never quoted.
+      LogUnreadable(Op::kName, e.what());
+      co_return;
+    }
+  }
+  if (!http.error.empty()) out.error = std::move(http.error);
+  out.code = http.status;
+  Op::Channel::InvokeEvent(Op::kType, out);
+}
+
+}  // namespace hopsa::network
