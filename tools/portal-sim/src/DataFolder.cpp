@@ -29,11 +29,13 @@ fs::path DefaultDataFolder() {
 
 void MakePrivateFolder(const fs::path& folder) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  bool made = fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder)) {
     throw std::runtime_error("cannot make the data folder " + folder.string() + ": " + ec.message());
   }
-  if (::chmod(folder.c_str(), 0700) != 0) {
+  // A folder that was there already keeps its mode (--data could name a
+  // shared one); the files in it get modes of their own.
+  if (made && ::chmod(folder.c_str(), 0700) != 0) {
     throw std::runtime_error("cannot restrict the data folder " + folder.string() + ": " + std::strerror(errno));
   }
 }

@@ -12,7 +12,7 @@ namespace hopsa::portalsim {
 // $XDG_DATA_HOME/hopsa-portal-sim, or ~/.local/share/hopsa-portal-sim.
 std::filesystem::path DefaultDataFolder();
 
-// Creates the folder (and its parents) if needed; the folder itself gets
+// Creates the folder (and its parents) if needed; a folder made here gets
 // mode 0700. Throws std::runtime_error when it cannot.
 void MakePrivateFolder(const std::filesystem::path& folder);
 

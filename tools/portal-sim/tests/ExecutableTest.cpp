@@ -153,8 +153,9 @@ std::string GameUuid() {
 }
 
 TEST(Executable, DemoStartPrintsAWorkingLoginAndShowsTheSameOneNextTime) {
-  TempDir data;
-  const std::vector<std::string> args = {"--port", "0", "--http-port", "0", "--data", data.path().string(),
+  TempDir temp;
+  const std::filesystem::path folder = temp.path() / "portal";  // made by the simulator
+  const std::vector<std::string> args = {"--port", "0", "--http-port", "0", "--data", folder.string(),
                                          "--demo", "--hash-cost", "min"};
   std::string firstPassword, firstCa;
   {
@@ -181,9 +182,11 @@ TEST(Executable, DemoStartPrintsAWorkingLoginAndShowsTheSameOneNextTime) {
     firstPassword = s.demoPassword;
     firstCa = *ReadFile(s.ca);
     struct stat st {};
-    ASSERT_EQ(::stat((data.path() / "demo-password").c_str(), &st), 0);
+    ASSERT_EQ(::stat((folder / "demo-password").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ASSERT_EQ(::stat(data.path().c_str(), &st), 0);
+    ASSERT_EQ(::stat((folder / "portal.db").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
   }
   Child again(args);
