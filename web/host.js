@@ -85,9 +85,10 @@
     printErr: function (s) { console.warn(s); }
   };
 
-  // Home is up once its scene runs and its pictures are in.
+  // The game is up once its first scene after the intro runs (Home, unless
+  // the address asks for another) and that scene's pictures are in.
   window.addEventListener('hopsa-scene', function (e) {
-    if (e.detail !== 'Home' || homeShown) return;
+    if (e.detail === 'Intro' || homeShown) return;
     var wait = function () {
       if (parts.pictures < 1) return setTimeout(wait, 30);
       homeShown = true;

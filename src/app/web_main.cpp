@@ -1,7 +1,8 @@
 // The browser game: the shared start (app/common/GameStart.h) with the
 // browser's services and backend, then one World::Frame per animation frame
 // through emscripten_set_main_loop. Flags come from the page address's query:
-// "?autoplay&seed=3" runs as "--autoplay --seed 3".
+// "?autoplay&seed=3" runs as "--autoplay --seed 3"; "?trace" hands the
+// game's trace lines to the page (window.hopsaGame.trace()).
 #include <emscripten/emscripten.h>
 
 #include <cctype>
@@ -14,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
+#include "engine/Trace.h"
 #include "engine/World.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebJs.h"
@@ -27,6 +29,7 @@ constexpr const char* kAssetFolder = "/assets";
 
 WebBackend* gBackend = nullptr;
 bool gFirstFrameSeen = false;
+bool gTraceToPage = false;
 
 // The query "a&b=1" as flags {"--a", "--b", "1"}. Only plain flag names pass;
 // anything else is left out with a warning.
@@ -43,6 +46,11 @@ std::vector<std::string> FlagsFromQuery(const std::string& query) {
     const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
     bool plain = !key.empty();
     for (char c : key) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-');
+    if (key == "trace") {
+      // The trace goes to the page (window.hopsaGame.trace()), not to a file.
+      gTraceToPage = true;
+      continue;
+    }
     if (!plain || key == "assets" || key == "help") {
       if (!key.empty()) Log::Warning("Page address flag left out: " + key);
       continue;
@@ -116,6 +124,8 @@ int Start() {
   int status = kExitOk;
   std::optional<int> startScene = PrepareGame("hopsa", usageLine, o, setups, status);
   if (!startScene) return status;
+
+  if (gTraceToPage) Trace::SetSink([](const std::string& line) { hopsa_web_trace(line.c_str()); });
 
   static WebBackend backend;  // lives as long as the page
   gBackend = &backend;

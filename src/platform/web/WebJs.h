@@ -15,6 +15,7 @@ char* hopsa_web_take_text();
 void hopsa_web_scene(const char* name);
 void hopsa_web_first_frame();
 void hopsa_web_log(int level, const char* text);
+void hopsa_web_trace(const char* line);
 char* hopsa_web_query();
 
 void hopsa_gfx_clear(float r, float g, float b, float a);

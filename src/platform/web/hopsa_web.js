@@ -37,6 +37,8 @@ var LibraryHopsaWeb = {
     master: null,
     voices: {},
     nextVoice: 1,
+    plays: [],
+    trace: [],     // trace lines of a run with ?trace
     masterVolume: 1,
     // ---- HTTP ----
     finished: [],  // finished transfers: {id, transport, status, error, body}
@@ -166,6 +168,8 @@ var LibraryHopsaWeb = {
         audioState: function() { return HW.audio ? HW.audio.state : 'none'; },
         outputLatency: function() { return HW.audio && HW.audio.outputLatency !== undefined ? HW.audio.outputLatency : 0; },
         prefetch: function() { HW.prefetch(); },
+        plays: function() { return HW.plays.slice(); },
+        trace: function() { return HW.trace.slice(); },
         loads: function() { return {done: HW.loaded, total: HW.pending}; }
       };
       window.addEventListener('message', function(e) {
@@ -344,6 +348,11 @@ var LibraryHopsaWeb = {
     Module['hopsaFirstFrame'] = performance.now();
     window.dispatchEvent(new CustomEvent('hopsa-first-frame'));
   },
+  // One line of the game's trace (JSON), kept for the page (?trace).
+  hopsa_web_trace: function(line) {
+    HW.trace.push(UTF8ToString(line));
+    if (HW.trace.length > 50000) HW.trace.shift();
+  },
   hopsa_web_log: function(level, text) {
     var t = UTF8ToString(text);
     if (level === 2) console.error(t);
@@ -460,6 +469,9 @@ var LibraryHopsaWeb = {
   // Starts clip `id` now; returns a voice handle, 0 when it cannot play (yet).
   hopsa_audio_play: function(id, volume, loop) {
     var url = HW.clipUrl[id];
+    // What the game asked to play, whether or not it could sound (the page's tests read it).
+    HW.plays.push(url || ('clip ' + id));
+    if (HW.plays.length > 200) HW.plays.shift();
     var s = url && HW.sounds[url];
     if (!s || !HW.audio || s.state === 2) return 0;
     // Until the first gesture the context is silent; a sound started then

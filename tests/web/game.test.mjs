@@ -1,0 +1,134 @@
+// The browser game in headless chromium: it loads cleanly, draws, plays a
+// level through, answers the mute toggle and takes touches on a phone.
+// Needs build/web (scripts/build-web; scripts/test-web builds and runs this).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { errorsOf, launch, openPage, repoRoot, serveStatic, waitForScene, webDir } from './support.mjs';
+
+// Screenshots go to build/webcheck/shots unless HOPSA_WEB_SHOTS names a folder (docs/ for the committed ones).
+const shots = process.env.HOPSA_WEB_SHOTS || join(repoRoot, 'build/webcheck/shots');
+
+let server, browser;
+before(async () => {
+  assert.ok(existsSync(join(webDir, 'index.html')), `no browser build in ${webDir}: run scripts/build-web`);
+  mkdirSync(shots, {recursive: true});
+  server = await serveStatic(webDir);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const homeReady = (page) => page.waitForFunction(() => window.Module && Module.hopsaHomeReady, null, {timeout: 30000});
+
+// How many distinct colours a sample of the canvas holds (1 = a blank frame).
+const canvasColours = (page) => page.evaluate(() => {
+  const c = document.getElementById('canvas');
+  const x = document.createElement('canvas');
+  x.width = 64;
+  x.height = 36;
+  const g = x.getContext('2d');
+  g.drawImage(c, 0, 0, 64, 36);
+  const d = g.getImageData(0, 0, 64, 36).data;
+  const seen = new Set();
+  for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+  return seen.size;
+});
+
+describe('browser game', () => {
+  test('loads with no console error, draws its first frame and reaches Home', async (t) => {
+    const {context, page, messages} = await openPage(browser);
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.Module && Module.hopsaFirstFrame, null, {timeout: 30000});
+    await homeReady(page);
+    await page.waitForTimeout(300);
+    const figures = await page.evaluate(() => {
+      const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
+      const untilHome = entries.filter((e) => e.responseEnd <= Module.hopsaHomeReady);
+      const sum = (list) => list.reduce((n, e) => n + (e.transferSize || e.encodedBodySize || 0), 0);
+      return {
+        firstFrameMs: Math.round(Module.hopsaFirstFrame),
+        homeReadyMs: Math.round(Module.hopsaHomeReady),
+        bytesUntilHome: sum(untilHome),
+        files: untilHome.map((e) => [e.name.replace(location.origin, ''), e.transferSize || e.encodedBodySize])
+      };
+    });
+    t.diagnostic(`first frame ${figures.firstFrameMs} ms, Home ready ${figures.homeReadyMs} ms, ` +
+                 `${(figures.bytesUntilHome / 1024).toFixed(1)} KB transferred until Home`);
+    for (const [name, bytes] of figures.files) t.diagnostic(`  ${name} ${(bytes / 1024).toFixed(1)} KB`);
+    assert.equal(await page.evaluate(() => Module.hopsaScene), 'Home');
+    assert.ok(await canvasColours(page) > 20, 'the canvas shows a picture');
+    await page.screenshot({path: join(shots, 'web-home.png')});
+    assert.deepEqual(errorsOf(messages), []);
+    await context.close();
+  });
+
+  test('Home, Level Select, a level played by autoplay to its end, and Level Select again', {timeout: 240000}, async () => {
+    const {context, page, messages} = await openPage(browser);
+    await page.goto(server.url + '?autoplay&trace');
+    await homeReady(page);
+    await page.keyboard.press('Enter');
+    await waitForScene(page, 'Level Select');
+    await page.waitForFunction(() => hopsaGame.loads().done >= hopsaGame.loads().total);
+    await page.waitForTimeout(600);  // the fade-in
+    await page.screenshot({path: join(shots, 'web-level-select.png')});
+    await page.keyboard.press('Enter');  // the first card's first level
+    await waitForScene(page, 'Level');
+    await page.waitForTimeout(6000);
+    await page.screenshot({path: join(shots, 'web-level.png')});
+    await waitForScene(page, 'Level Select', 200000);
+    const trace = await page.evaluate(() => hopsaGame.trace());
+    assert.ok(trace.some((l) => /"completed"/.test(l)), 'the level completed');
+    assert.ok(!trace.some((l) => /"gameover"/.test(l)), 'no game over');
+    const plays = await page.evaluate(() => hopsaGame.plays());
+    assert.ok(plays.some((u) => /Characters\/\w+\/LevelCompleted/.test(u)), `its completion sound was asked for (${plays.slice(-8)})`);
+    assert.deepEqual(errorsOf(messages), []);
+    await context.close();
+  });
+
+  test('the mute toggle sets the master gain to 0 and back to 1', async () => {
+    const {context, page, messages} = await openPage(browser);
+    await page.goto(server.url);
+    await homeReady(page);
+    assert.equal(await page.evaluate(() => hopsaGame.masterGain()), 1);
+    await page.click('#mute');
+    await page.waitForFunction(() => hopsaGame.masterGain() === 0, null, {timeout: 5000});
+    assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true');
+    await page.click('#mute');
+    await page.waitForFunction(() => hopsaGame.masterGain() === 1, null, {timeout: 5000});
+    assert.deepEqual(errorsOf(messages), []);
+    await context.close();
+  });
+
+  // A phone: touch only, a high-density screen, both ways round.
+  for (const [name, viewport] of [['landscape', {width: 844, height: 390}], ['portrait', {width: 390, height: 844}]]) {
+    test(`touches reach the two on-screen areas on a phone in ${name}`, async () => {
+      const {context, page, messages} = await openPage(browser, {viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+      await page.goto(server.url + '?scene=Level&trace');
+      await waitForScene(page, 'Level');
+      await page.waitForFunction(() => Module.hopsaFirstFrame && hopsaGame.loads().done >= hopsaGame.loads().total);
+      // The canvas holds device pixels: three per CSS pixel.
+      const size = await page.evaluate(() => [canvas.width, canvas.height]);
+      assert.deepEqual(size, [viewport.width * 3, viewport.height * 3]);
+      // High on the left, low on the right (each area 40 % of the width, in
+      // the middle height). A press counts once the hero is on stage: tap
+      // until the level's input step reports it (judged or refused, High or Low).
+      const reached = (type) => page.evaluate((ty) => hopsaGame.trace().some((l) =>
+        /"(input|refused|ignored)"/.test(l) && l.includes(`"type":"${ty}"`)), type);
+      for (const [type, x] of [['High', 0.2], ['Low', 0.8]]) {
+        let ok = false;
+        for (let i = 0; i < 60 && !ok; i++) {
+          await page.touchscreen.tap(viewport.width * x, viewport.height * 0.5);
+          await page.waitForTimeout(250);
+          ok = await reached(type);
+        }
+        assert.ok(ok, `a tap at ${x * 100} % of the width reached the level as ${type}`);
+      }
+      assert.deepEqual(errorsOf(messages), []);
+      await context.close();
+    });
+  }
+});
