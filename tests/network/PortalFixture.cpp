@@ -27,7 +27,8 @@ void PortalTest::TearDown() {
   if (RestAPI::SessionTicket != 0) SecretNumber(RestAPI::SessionTicket);
   for (const LogEntry& line : log->Entries())
     for (const std::string& secret : secrets_)
-      EXPECT_EQ(line.text.find(secret), std::string::npos) << "a secret reached the log: " << line.text;
+      if (size_t at = line.text.find(secret); at != std::string::npos)
+        ADD_FAILURE() << "a secret reached the log: " << std::string(line.text).replace(at, secret.size(), "***");
   log.reset();
   EngineTest::TearDown();
   Services::ResetToDefaults();
@@ -48,13 +49,18 @@ PortalConfig PortalTest::SimConfig() const {
 }
 
 RestAPI& PortalTest::StartClient(Zubrak::NetworkServicesStatus services) {
+  RestAPI& api = CreateClient(services);
+  api.Init();
+  return api;
+}
+
+RestAPI& PortalTest::CreateClient(Zubrak::NetworkServicesStatus services) {
   GameObject& host = GameObject::Create("Zubrak");
   Zubrak& zubrak = host.AddComponent<Zubrak>([&](Zubrak& z) { z.networkServicesEditor = services; });
   RestAPI& api = host.AddComponent<RestAPI>();
   Zubrak::instance = &zubrak;
   Zubrak::restApi = &api;
   zubrak.CopyConfiguration();
-  api.Init();
   return api;
 }
 

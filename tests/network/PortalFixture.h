@@ -72,6 +72,8 @@ class PortalTest : public EngineTest {
   // The bootstrap object: Zubrak and RestAPI, with the configuration copied
   // and the client started (Init), as the start sequence does.
   RestAPI& StartClient(Zubrak::NetworkServicesStatus services = Zubrak::NetworkServicesStatus::ENABLED);
+  // The same without Init (the channels have their host already).
+  RestAPI& CreateClient(Zubrak::NetworkServicesStatus services = Zubrak::NetworkServicesStatus::ENABLED);
 
   // Steps frames until `done` (or the cap); true when `done`.
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000);
