@@ -62,14 +62,14 @@ ParsedFault ParseFault(std::string_view text) {
     parsed.error = "unknown operation \"" + parsed.targetURI + "\"";
     return parsed;
   }
-  std::string_view spec = text.substr(eq + 1);
+  std::string_view rest = text.substr(eq + 1);
   Fault fault;
   int count = -1;
-  if (!SplitCount(spec, count, parsed.error)) return parsed;
+  if (!SplitCount(rest, count, parsed.error)) return parsed;
   fault.remaining = count;
-  std::string_view kind = spec.substr(0, spec.find(':'));
-  std::string_view value = kind.size() < spec.size() ? spec.substr(kind.size() + 1) : std::string_view();
-  bool hasValue = kind.size() < spec.size();
+  std::string_view kind = rest.substr(0, rest.find(':'));
+  std::string_view value = kind.size() < rest.size() ? rest.substr(kind.size() + 1) : std::string_view();
+  bool hasValue = kind.size() < rest.size();
   static const std::pair<std::string_view, FaultKind> plain[] = {
       {"close", FaultKind::Close},       {"cut", FaultKind::Cut},         {"drop", FaultKind::Drop},
       {"notjson", FaultKind::NotJson},   {"nobodies", FaultKind::NoBodies}, {"nodata", FaultKind::NoData}};
@@ -100,7 +100,7 @@ ParsedFault ParseFault(std::string_view text) {
   return parsed;
 }
 
-ParsedFault ParseAnswerSpec(std::string_view text, std::string& fileName) {
+ParsedFault ParseAnswerOption(std::string_view text, std::string& fileName) {
   ParsedFault parsed;
   size_t eq = text.find('=');
   if (eq == std::string_view::npos || eq + 1 == text.size()) {

@@ -51,7 +51,7 @@ struct ParsedFault {
 ParsedFault ParseFault(std::string_view text);
 // "createToken=FILE@K" for --answer: the file name and count; the body is
 // left for the caller to read.
-ParsedFault ParseAnswerSpec(std::string_view text, std::string& fileName);
+ParsedFault ParseAnswerOption(std::string_view text, std::string& fileName);
 // Whether the name is an operation's targetURI or "*".
 bool IsFaultTarget(std::string_view targetURI);
 

@@ -153,7 +153,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (flag == "--answer") {
       if (!value(v)) return fail("--answer needs OP=FILE[@COUNT]");
       std::string file;
-      ParsedFault p = ParseAnswerSpec(v, file);
+      ParsedFault p = ParseAnswerOption(v, file);
       if (!p.fault) return fail("--answer: " + p.error);
       std::optional<std::string> body = ReadFile(file);
       if (!body) return fail("--answer: cannot read " + file);

@@ -15,7 +15,7 @@ const std::string kDeadAnswer = R"({"version":3,"headers":[],"bodies":[{"data":[
 
 class Faults : public PortalTest {
  protected:
-  void SetFault(const std::string& spec) { ASSERT_EQ(Control(R"({"fault":")" + spec + R"("})").status, 200); }
+  void SetFault(const std::string& fault) { ASSERT_EQ(Control(R"({"fault":")" + fault + R"("})").status, 200); }
 };
 
 TEST_F(Faults, EachKindReachesTheClientAsDescribed) {

@@ -1,4 +1,4 @@
-// Password masking of raw request texts, fault specifications and the
+// Password masking of raw request texts, fault texts and the
 // portal configuration file.
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(PasswordMask, RecordLineSaysWhatWasMasked) {
   EXPECT_EQ(RecordLine(e), R"({"t":5,"service":"Token","targetURI":"login","request":"{\"token\":\"x\"}","status":200,"response":"{}","fault":"cut"})");
 }
 
-TEST(FaultSpec, ReadsEveryKindAndRefusesTheRest) {
+TEST(FaultText, ReadsEveryKindAndRefusesTheRest) {
   struct Case {
     const char* text;
     bool ok;
@@ -95,7 +95,7 @@ TEST(FaultSpec, ReadsEveryKindAndRefusesTheRest) {
   }
 }
 
-TEST(FaultSpec, QueuesPerOperationAndCountsDown) {
+TEST(FaultText, QueuesPerOperationAndCountsDown) {
   FaultPlan plan;
   plan.Add("getStatus", *ParseFault("getStatus=status:500@2").fault);
   plan.Add("getStatus", *ParseFault("getStatus=close@1").fault);
@@ -110,17 +110,17 @@ TEST(FaultSpec, QueuesPerOperationAndCountsDown) {
   EXPECT_FALSE(plan.Take("login"));
 }
 
-TEST(FaultSpec, AnswerSpecKeepsAtSignsThatAreNotACount) {
+TEST(FaultText, AnswerOptionKeepsAtSignsThatAreNotACount) {
   std::string file;
-  ParsedFault p = ParseAnswerSpec("createToken=/tmp/a@b/answer.json@4", file);
+  ParsedFault p = ParseAnswerOption("createToken=/tmp/a@b/answer.json@4", file);
   ASSERT_TRUE(p.fault);
   EXPECT_EQ(file, "/tmp/a@b/answer.json");
   EXPECT_EQ(p.fault->remaining, 4);
-  p = ParseAnswerSpec("createToken=/tmp/a@b.json", file);
+  p = ParseAnswerOption("createToken=/tmp/a@b.json", file);
   ASSERT_TRUE(p.fault);
   EXPECT_EQ(file, "/tmp/a@b.json");
   EXPECT_EQ(p.fault->remaining, -1);
-  EXPECT_FALSE(ParseAnswerSpec("nothing=/tmp/x", file).fault);
+  EXPECT_FALSE(ParseAnswerOption("nothing=/tmp/x", file).fault);
 }
 
 TEST(PortalConfigFile, ReadsTheGamesFileAndNamesTheFieldOfABadOne) {
