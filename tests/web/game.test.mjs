@@ -5,7 +5,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { errorsOf, launch, openPage, repoRoot, serveStatic, waitForScene, webDir } from './support.mjs';
+import { errorsOf, launch, openPage, repoRoot, serveWeb, waitForScene, webDir } from './support.mjs';
 
 // Screenshots go to build/webcheck/shots unless HOPSA_WEB_SHOTS names a folder (docs/ for the committed ones).
 const shots = process.env.HOPSA_WEB_SHOTS || join(repoRoot, 'build/webcheck/shots');
@@ -14,7 +14,7 @@ let server, browser;
 before(async () => {
   assert.ok(existsSync(join(webDir, 'index.html')), `no browser build in ${webDir}: run scripts/build-web`);
   mkdirSync(shots, {recursive: true});
-  server = await serveStatic(webDir);
+  server = await serveWeb(webDir);
   browser = await launch();
 });
 after(async () => {
@@ -56,6 +56,7 @@ describe('browser game', () => {
         files: untilHome.map((e) => [e.name.replace(location.origin, ''), e.transferSize || e.encodedBodySize])
       };
     });
+    t.diagnostic(`served by ${server.portal ? 'the local portal' : 'the suite\'s static server'} at ${server.url}`);
     t.diagnostic(`first frame ${figures.firstFrameMs} ms, Home ready ${figures.homeReadyMs} ms, ` +
                  `${(figures.bytesUntilHome / 1024).toFixed(1)} KB transferred until Home`);
     for (const [name, bytes] of figures.files) t.diagnostic(`  ${name} ${(bytes / 1024).toFixed(1)} KB`);

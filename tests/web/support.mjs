@@ -1,7 +1,10 @@
 // What the browser tests share: a static server for build/web on 127.0.0.1
 // (gzip for text, as a web server sends it) and Debian's chromium through
 // playwright-core.
+import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { readFile, stat } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -60,6 +63,52 @@ export async function serveStatic(dir) {
     url: `http://127.0.0.1:${port}/`,
     close: () => new Promise((ok) => { server.closeAllConnections?.(); server.close(ok); })
   };
+}
+
+// The local portal, when there is one: $HOPSA_PORTAL_SIM, else the one
+// scripts/test-web builds in build/webcheck/portal-sim.
+export function portalSimPath() {
+  if (process.env.HOPSA_PORTAL_SIM) return process.env.HOPSA_PORTAL_SIM;
+  const p = join(repoRoot, 'build/webcheck/portal-sim/hopsa-portal-sim');
+  return existsSync(p) ? p : null;
+}
+
+// The local portal serving `dir` (and its service) on 127.0.0.1 at free
+// ports, with a database in memory. Resolves to {url, close()}.
+export async function servePortal(binary, dir) {
+  const data = mkdtempSync(join(tmpdir(), 'hopsa-web-portal-'));
+  const child = spawn(binary, ['--web', dir, '--port', '0', '--http-port', '0', '--db', ':memory:',
+                               '--data', data, '--hash-cost', 'min'], {stdio: ['ignore', 'pipe', 'pipe']});
+  let output = '';
+  const url = await new Promise((ok, fail) => {
+    const timer = setTimeout(() => fail(new Error('the local portal did not start: ' + output)), 20000);
+    const look = (chunk) => {
+      output += chunk;
+      const m = /http:\/\/127\.0\.0\.1:\d+/.exec(output);
+      if (m) {
+        clearTimeout(timer);
+        ok(m[0] + '/');
+      }
+    };
+    child.stdout.on('data', look);
+    child.stderr.on('data', (c) => { output += c; });
+    child.on('exit', (code) => { clearTimeout(timer); fail(new Error(`the local portal ended (${code}): ${output}`)); });
+  });
+  return {
+    url,
+    portal: true,
+    close: () => new Promise((ok) => {
+      child.removeAllListeners('exit');
+      child.once('exit', () => { rmSync(data, {recursive: true, force: true}); ok(); });
+      child.kill('SIGTERM');
+    })
+  };
+}
+
+// The local portal when it is built, else the suite's own static server.
+export async function serveWeb(dir) {
+  const sim = portalSimPath();
+  return sim ? servePortal(sim, dir) : serveStatic(dir);
 }
 
 // The chromium to drive: $HOPSA_CHROMIUM, else `chromium` on PATH.
