@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace hopsa {
@@ -79,7 +80,9 @@ class IHttp {
 };
 
 // ---- Analytics custom events ----
-using AnalyticsParams = std::vector<std::pair<std::string, std::string>>;
+// A parameter's value is text or a 32-bit integer (sent as a number).
+using AnalyticsValue = std::variant<std::string, int32_t>;
+using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 class IAnalytics {
  public:
   virtual ~IAnalytics() = default;

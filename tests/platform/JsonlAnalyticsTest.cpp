@@ -43,8 +43,8 @@ TEST_F(JsonlAnalyticsTest, LineHoldsLocalIsoTimeEventAndParametersInOrder) {
        R"({"time":"2024-05-01T14:03:05.007+02:00","event":"HomeOpen","params":{"Version":"1.0.0"}})"},
       {At(1999, 12, 31, 23, 59, 59, 999, -210), "HomeOpen", {},
        R"({"time":"1999-12-31T23:59:59.999-03:30","event":"HomeOpen","params":{}})"},
-      {At(2025, 1, 2, 0, 0, 0, 0, 0), "SettingsLogin", {{"Version", "2.1"}, {"Comment", "a"}, {"Level", "3"}},
-       R"({"time":"2025-01-02T00:00:00.000+00:00","event":"SettingsLogin","params":{"Version":"2.1","Comment":"a","Level":"3"}})"},
+      {At(2025, 1, 2, 0, 0, 0, 0, 0), "SettingsLogin", {{"Version", "2.1"}, {"Comment", "a"}, {"LevelId", int32_t{3}}},
+       R"({"time":"2025-01-02T00:00:00.000+00:00","event":"SettingsLogin","params":{"Version":"2.1","Comment":"a","LevelId":3}})"},
       {At(2025, 1, 2, 0, 0, 0, 0, 60), "Level \"5\"", {{"Comment", "řádek\n\"uvozovky\" \\ \t"}},
        "{\"time\":\"2025-01-02T00:00:00.000+01:00\",\"event\":\"Level \\\"5\\\"\","
        "\"params\":{\"Comment\":\"řádek\\n\\\"uvozovky\\\" \\\\ \\t\"}}"},

@@ -35,7 +35,8 @@ std::string JsonlAnalytics::FormatLine(const LocalDateTime& time, const std::str
   line["time"] = IsoLocalTime(time);
   line["event"] = name;
   line["params"] = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : params) line["params"][key] = value;
+  for (const auto& [key, value] : params)
+    std::visit([&line, &key](const auto& v) { line["params"][key] = v; }, value);
   // Compact, one line; text that is not valid UTF-8 is replaced, not fatal.
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
