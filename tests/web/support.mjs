@@ -24,10 +24,12 @@ const compressed = new Set(['.webp', '.opus', '.png']);
 
 // Serves `dir` on 127.0.0.1 at a free port. Paths outside it, hidden files
 // and anything but GET/HEAD are refused. Resolves to {url, close()}.
-export async function serveStatic(dir) {
+// `routes` may answer a request first (returns true when it did).
+export async function serveStatic(dir, routes = null) {
   const root = resolve(dir);
   const server = createServer(async (req, res) => {
     try {
+      if (routes && await routes(req, res)) return;
       if (req.method !== 'GET' && req.method !== 'HEAD') {
         res.writeHead(405).end();
         return;
