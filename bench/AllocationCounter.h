@@ -3,8 +3,9 @@
 
 namespace hopsa::bench {
 
-// Every call of the global operator new in this program, from any thread.
-// The benchmark binary replaces operator new to count them.
+// Every heap allocation in this program, from any thread: calls of the global
+// operator new and of the C allocator (malloc, calloc, realloc, aligned_alloc,
+// memalign, posix_memalign, valloc), which the benchmark binary interposes.
 uint64_t AllocationCount();
 
 }  // namespace hopsa::bench

@@ -3,12 +3,14 @@
 // fresh world on the headless backend with that record as the current level.
 #include <memory>
 
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/level/Machine.h"
 #include "game/shell/AppState.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/OffscreenRenderer.h"
@@ -17,17 +19,50 @@
 
 namespace hopsa::bench {
 
-// A level that never ends, so every measured frame is a playing frame.
+// A level that never ends, so every measured frame is a playing frame. Its
+// patterns stay as sparse as a level's first ones (density near 0); Freestyle
+// never ends anyway, so a Freestyle record gets the table's six-pattern
+// density cycle (0 to 5/6).
 inline LevelSO EndlessLevel(HeroName hero, LevelDifficulty difficulty) {
   LevelSO l;
   l.heroName = hero;
   l.difficulty = difficulty;
-  l.patternLimit = 1 << 30;
+  l.patternLimit = difficulty == LevelDifficulty::Freestyle ? 6 : 1 << 30;
   l.timeScale = 1;
   l.beatsPerPattern = 4;
   l.toleranceScale = 1;
   return l;
 }
+
+// The patterns of an endless level become as dense as a level's last one (a
+// note on every tick): the generator's density is the share of the level's
+// patterns already played, so the count is moved to just before the end,
+// which still lies a hundred thousand patterns ahead.
+inline void MakePatternsDense(Machine& m) { m.patternCounter = m.patternLimit - 100000; }
+
+// A sound device that plays nothing and keeps nothing, as cheap as the
+// desktop mixer's play (which allocates nothing): the headless recorder keeps
+// a record of every voice, which is the test instrument's cost, not the game's.
+class SilentAudioDevice : public IAudioDevice {
+ public:
+  int Play(const AudioClip&, float, bool) override { return next_++; }
+  void Stop(int) override {}
+  void SetVolume(int, float) override {}
+  void SetMasterVolume(float) override {}
+
+ private:
+  int next_ = 1;
+};
+
+// The headless backend with that device: the engine takes the backend's
+// device at the start of every frame.
+class BenchBackend : public HeadlessBackend {
+ public:
+  IAudioDevice* Audio() override { return &silent_; }
+
+ private:
+  SilentAudioDevice silent_;
+};
 
 // A fresh world (default services, quiet log, fixed random seed) with
 // `backend` attached at 60 frames per second and `level` as the current level
@@ -45,6 +80,9 @@ inline void StartLevelRun(HeadlessBackend& backend, const LevelSO& level,
   }
   backend.Attach();
   backend.SetFps(60);
+  // Room for every sound of a long run: the list that the benchmarks read
+  // grows outside the measured frames.
+  backend.plays().reserve(1u << 20);
   AppState::levelSO = level;
 }
 

@@ -38,7 +38,7 @@ void BuildMachineOnly() {
 
 void RunMachine(benchmark::State& state, bool fullScene) {
   const int patterns = static_cast<int>(state.range(0));
-  HeadlessBackend backend;  // no renderer: logic only
+  bench::BenchBackend backend;  // no renderer: logic only
   bench::StartLevelRun(backend, EndlessLevel());
   if (fullScene) {
     bench::BuildLevelSceneWithPlayer();
@@ -86,7 +86,8 @@ void RunMachine(benchmark::State& state, bool fullScene) {
     state.counters["allocs_sound_frame"] = avg(soundAllocs, soundFrames);
   }
   state.counters["quiet_frames"] = static_cast<double>(quietFrames);
-  state.counters["patterns_played"] = static_cast<double>(m.patternCounter);
+  state.counters["patterns_at_start"] = static_cast<double>(patterns);
+  state.counters["patterns_at_end"] = static_cast<double>(m.patternCounter);
   World::Reset();
   AppState::levelSO.reset();
 }
@@ -94,8 +95,12 @@ void RunMachine(benchmark::State& state, bool fullScene) {
 void BM_MachineGrooveFrame(benchmark::State& state) { RunMachine(state, false); }
 void BM_LevelSceneLogicFrame(benchmark::State& state) { RunMachine(state, true); }
 
-BENCHMARK(BM_MachineGrooveFrame)->Arg(1)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelSceneLogicFrame)->Arg(1)->Arg(512)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames (40 s of play, five patterns), so each case
+// measures the frames just after its own pattern count: left to choose, the
+// library would run millions of frames and every case would end thousands of
+// patterns further on.
+BENCHMARK(BM_MachineGrooveFrame)->Arg(1)->Arg(64)->Arg(512)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelSceneLogicFrame)->Arg(1)->Arg(512)->Iterations(2400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hopsa

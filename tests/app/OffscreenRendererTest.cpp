@@ -347,6 +347,33 @@ TEST_F(OffscreenRendererTest, TextCacheDropsLeastRecentlyUsed) {
   EXPECT_EQ(cache.Get("", 32, false, TextAlign::Left), nullptr);
 }
 
+// A number (a score that changes every tick) is drawn from one cached picture
+// per digit: after the ten digits nothing new is rendered, and the number
+// stands where and as wide as the whole line would.
+TEST_F(OffscreenRendererTest, NumbersAreDrawnFromCachedDigits) {
+  SdlTextCache& cache = out_.sdlRenderer()->textCache();
+  TextStyle st;
+  st.size = 40;
+  st.bold = true;
+  st.color = Color::White();
+  const Rect box{0, 0, 640, 60};
+  for (int i = 0; i < 1000; ++i) out_.DrawText(std::to_string(i), box, st);
+  EXPECT_EQ(cache.size(), 10u);
+  EXPECT_EQ(cache.misses(), 10u);
+
+  out_.Clear(Color::Black());
+  out_.DrawText("2024", box, st);
+  const SdlTextCache::Entry* line = cache.Get("2024", 40, true, TextAlign::Left);  // rendered whole, for comparison
+  ASSERT_NE(line, nullptr);
+  const Vec2 measured = out_.MeasureText("2024", 40, true);
+  EXPECT_NEAR(measured.x, line->width, 3);
+  EXPECT_EQ(measured.y, line->height);
+  auto [first, last] = InkColumns(box);
+  ASSERT_GE(first, 0);
+  EXPECT_NEAR((first + last) / 2.0, 320, 4);
+  EXPECT_NEAR(last - first, line->width, 8);
+}
+
 TEST_F(OffscreenRendererTest, SavesThePictureAsPng) {
   out_.FillRect({0, 0, 320, 360}, Color{0, 0.5f, 1, 1});
   auto file = dir_.path() / "shot.png";

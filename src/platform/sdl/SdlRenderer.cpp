@@ -235,24 +235,85 @@ void SdlRenderer::OutlineRect(const Rect& dst, Color c, float thickness) {
   FillRect({dst.x + dst.w - t, dst.y + t, t, dst.h - 2 * t}, c);
 }
 
+namespace {
+// A number (only ASCII digits, as a score or a counter shows): drawn from one
+// cached picture per digit, so a number that changes every tick renders no
+// new text and allocates nothing once its digits have been seen. A single
+// digit is its own glyph.
+bool IsNumber(std::string_view text) {
+  if (text.size() < 2) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+}  // namespace
+
 void SdlRenderer::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
   if (style.color.a <= 0) return;
-  const auto* e = text_.Get(text, static_cast<int>(std::lround(style.size)), style.bold, style.align);
+  const int size = static_cast<int>(std::lround(style.size));
+  if (IsNumber(text)) {
+    DrawNumber(text, box, style, size);
+    return;
+  }
+  const auto* e = text_.Get(text, size, style.bold, style.align);
   if (!e || !e->texture) return;
-  float x = box.x;
-  if (style.align == TextAlign::Center) x = box.x + (box.w - e->width) / 2;
-  if (style.align == TextAlign::Right) x = box.x + box.w - e->width;
-  float y = box.y + (box.h - e->height) / 2;
+  DrawLine(*e, AlignedX(box, style.align, static_cast<float>(e->width)), box, style);
+}
+
+float SdlRenderer::AlignedX(const Rect& box, TextAlign align, float width) {
+  if (align == TextAlign::Center) return box.x + (box.w - width) / 2;
+  if (align == TextAlign::Right) return box.x + box.w - width;
+  return box.x;
+}
+
+void SdlRenderer::DrawLine(const SdlTextCache::Entry& e, float x, const Rect& box, const TextStyle& style) {
+  float y = box.y + (box.h - static_cast<float>(e.height)) / 2;
   // Whole pixels: the texture was rendered at its final size, so it stays sharp.
-  SDL_Rect r{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e->width, e->height};
-  SDL_Texture* t = e->texture.get();
+  SDL_Rect r{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e.width, e.height};
+  SDL_Texture* t = e.texture.get();
   SDL_SetTextureColorMod(t, Channel(style.color.r), Channel(style.color.g), Channel(style.color.b));
-  SDL_SetTextureAlphaMod(t, Channel(style.color.a));
+  // SDL's software renderer rebuilds a texture's blit mapping (and allocates
+  // for it) whenever its modulation switches on or off, as it does when a text
+  // starts to fade from full opacity. Keeping the alpha modulation on (254 for
+  // opaque, a difference of 0.4 %) lets fades cost nothing.
+  Uint8 alpha = Channel(style.color.a);
+  if (software_ && alpha == 255) alpha = 254;
+  SDL_SetTextureAlphaMod(t, alpha);
   SDL_RenderCopy(renderer_, t, nullptr, &r);
 }
 
+// The digits side by side, each at its own advance (digits of a text face are
+// of one width, so the number stands as the whole line would).
+void SdlRenderer::DrawNumber(std::string_view digits, const Rect& box, const TextStyle& style, int size) {
+  int width = 0;
+  for (char c : digits) {
+    const auto* e = text_.Get(std::string_view(&c, 1), size, style.bold, TextAlign::Left);
+    if (!e || !e->texture) return;
+    width += e->width;
+  }
+  float x = AlignedX(box, style.align, static_cast<float>(width));
+  for (char c : digits) {
+    // Looked up again: a lookup may drop the oldest entries of a full cache.
+    const auto* e = text_.Get(std::string_view(&c, 1), size, style.bold, TextAlign::Left);
+    if (!e || !e->texture) return;
+    DrawLine(*e, std::round(x), box, style);
+    x += static_cast<float>(e->width);
+  }
+}
+
 Vec2 SdlRenderer::MeasureText(std::string_view text, float size, bool bold) {
-  const auto* e = text_.Get(text, static_cast<int>(std::lround(size)), bold, TextAlign::Left);
+  const int pixels = static_cast<int>(std::lround(size));
+  if (IsNumber(text)) {
+    Vec2 total{0, 0};
+    for (char c : text) {
+      const auto* e = text_.Get(std::string_view(&c, 1), pixels, bold, TextAlign::Left);
+      if (!e) return {0, size};
+      total.x += static_cast<float>(e->width);
+      total.y = std::max(total.y, static_cast<float>(e->height));
+    }
+    return total;
+  }
+  const auto* e = text_.Get(text, pixels, bold, TextAlign::Left);
   if (!e) return {0, text.empty() ? 0 : size};
   return {static_cast<float>(e->width), static_cast<float>(e->height)};
 }

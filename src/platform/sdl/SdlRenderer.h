@@ -78,6 +78,9 @@ class SdlRenderer : public IRenderer {
   uint32_t nextFileKey_ = 0x80000000u;
   soft::VariantCache variants_;
   SdlTextCache text_;
+  static float AlignedX(const Rect& box, TextAlign align, float width);
+  void DrawLine(const SdlTextCache::Entry& e, float x, const Rect& box, const TextStyle& style);
+  void DrawNumber(std::string_view digits, const Rect& box, const TextStyle& style, int size);
 };
 
 }  // namespace hopsa
