@@ -192,7 +192,9 @@ TEST_F(AppServicesTest, SlotAnswersAsTheyCome) {
     auto r = Await<AppState_GetAppStates>([] { RestAPI::appStateService->GetAppStates(std::string("t")); });
     EXPECT_EQ(r.eventStatus, k.status);
     EXPECT_EQ(r.slots.has_value(), k.slots.has_value());
-    if (k.slots && r.slots) EXPECT_EQ(r.slots->size(), *k.slots);
+    if (k.slots && r.slots) {
+      EXPECT_EQ(r.slots->size(), *k.slots);
+    }
   }
 
   struct StateCase {

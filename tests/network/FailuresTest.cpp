@@ -143,9 +143,10 @@ TEST_F(FailuresTest, TransportFailuresPublishNetworkError) {
     ExpectSessionAfterFailure(op.targetURI);
   }
 
-  // A connection that closes in the middle of the answer, or before it.
+  // A connection that closes in the middle of the answer, or before it
+  // (twice: on a kept connection curl tries once more on a new one).
   PortalConfig::SetCurrent(SimConfig());
-  for (const char* fault : {"getAppConfig=drop@1", "getAppConfig=close@1"}) {
+  for (const char* fault : {"getAppConfig=drop@1", "getAppConfig=close@2"}) {
     SCOPED_TRACE(fault);
     ASSERT_TRUE(sim().Fault(fault));
     Published p = Probe<AppConfig_GetAppConfig>([] { RestAPI::appConfigService->GetAppConfig(std::string("t")); });

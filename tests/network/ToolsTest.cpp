@@ -71,7 +71,9 @@ TEST(Validator, IsUuid) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text.value_or("(absent)"));
     EXPECT_EQ(Validator::IsUuid(k.text), k.ok);
-    if (k.text) EXPECT_EQ(UuidOracle(*k.text), k.ok);
+    if (k.text) {
+      EXPECT_EQ(UuidOracle(*k.text), k.ok);
+    }
   }
 }
 
