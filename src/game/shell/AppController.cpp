@@ -7,6 +7,7 @@
 #include "engine/Tween.h"
 #include "game/level/LevelHost.h"
 #include "game/shell/AppState.h"
+#include "game/shell/SaveGame.h"
 #include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
@@ -26,18 +27,14 @@ void AppController::Awake() {
   }
   Instance = this;
   AppState::Init();
-  if (InHomeScene()) {
-    // ADAPTER: SaveGame::InitListeners() once the save-game persistence
-    // registers its settings-channel handlers.
-  }
+  // The settings menu's object, which hosts its channel, is laid out before this one.
+  if (InHomeScene()) SaveGame::InitListeners();
   DontDestroyOnLoad(gameObject());
 }
 
 void AppController::Start() {
   if (duplicate_ || AppState::IsMobile()) return;
-  if (InHomeScene()) {
-    // ADAPTER: SaveGame::Load() once the save-game persistence can load.
-  }
+  if (InHomeScene()) SaveGame::Load();
 }
 
 void AppController::StartLevel() {

@@ -1,9 +1,11 @@
 #include "game/shell/ClearSaveButton.h"
 
+#include "game/shell/SaveGame.h"
+
 namespace hopsa {
 
 void ClearSaveButton::Click() {
-  // ADAPTER: SaveGame::ClearSaveState() once the save-game persistence lands.
+  SaveGame::ClearSaveState();
 }
 
 }  // namespace hopsa

@@ -22,7 +22,10 @@ bool Skipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::optional<std::string> Coder::EncodeBase64(const std::optional<std::string>& value) {
   if (!value) return std::nullopt;
-  const std::string text = ToValidUtf8(*value);
+  return EncodeBase64Bytes(ToValidUtf8(*value));
+}
+
+std::string Coder::EncodeBase64Bytes(std::string_view text) {
   std::string out;
   out.reserve((text.size() + 2) / 3 * 4);
   size_t i = 0;
@@ -47,10 +50,14 @@ std::optional<std::string> Coder::EncodeBase64(const std::optional<std::string>&
 
 std::optional<std::string> Coder::DecodeBase64(const std::optional<std::string>& value) {
   if (!value) return std::nullopt;
+  return ToValidUtf8(DecodeBase64Bytes(*value));
+}
+
+std::string Coder::DecodeBase64Bytes(std::string_view value) {
   // The significant characters: the alphabet and the padding.
   std::string digits;
-  digits.reserve(value->size());
-  for (char c : *value) {
+  digits.reserve(value.size());
+  for (char c : value) {
     if (Skipped(c)) continue;
     if (SextetOf(c) < 0 && c != '=') throw FormatError("not a Base64 character");
     digits += c;
@@ -77,7 +84,7 @@ std::optional<std::string> Coder::DecodeBase64(const std::optional<std::string>&
     if (real >= 3) bytes += static_cast<char>((n >> 8) & 0xFF);
     if (real >= 4) bytes += static_cast<char>(n & 0xFF);
   }
-  return ToValidUtf8(bytes);
+  return bytes;
 }
 
 }  // namespace hopsa::tools

@@ -23,6 +23,11 @@ class Coder {
   // padding, otherwise FormatError. The bytes are read as UTF-8, ill-formed
   // parts becoming U+FFFD. Absent stays absent.
   static std::optional<std::string> DecodeBase64(const std::optional<std::string>& value);
+
+  // The same coding over bytes that are not text (a gzip stream): no UTF-8
+  // step either way. Decoding throws FormatError as above.
+  static std::string EncodeBase64Bytes(std::string_view bytes);
+  static std::string DecodeBase64Bytes(std::string_view base64);
 };
 
 }  // namespace hopsa::tools
