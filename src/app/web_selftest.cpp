@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/Log.h"
@@ -21,6 +22,18 @@ void Report(const std::string& name, bool ok, const std::string& why = "") {
   if (!ok) ++gFailures;
   const std::string line = "selftest " + name + (ok ? " ok" : " FAIL: " + why);
   hopsa_web_log(ok ? 0 : 2, line.c_str());
+}
+
+// The engine's error rule catches what escapes a call-back: catching must
+// work in the browser build (built with the browser's own exception handling).
+void CheckExceptions() {
+  std::string caught;
+  try {
+    throw std::runtime_error("thrown on purpose");
+  } catch (const std::exception& e) {
+    caught = e.what();
+  }
+  Report("exceptions", caught == "thrown on purpose", "nothing caught");
 }
 
 void CheckPreferences() {
@@ -125,6 +138,7 @@ int main() {
   using namespace hopsa;
   Log::SetConsole(false);
   Log::AddSink([](LogLevel, const std::string& line) { hopsa_web_log(0, ("log: " + line).c_str()); });
+  CheckExceptions();
   CheckPreferences();
   CheckGzip();
   CheckBridgeAndCredentials();

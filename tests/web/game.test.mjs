@@ -38,6 +38,16 @@ const canvasColours = (page) => page.evaluate(() => {
   return seen.size;
 });
 
+// Presses `key` until scene `scene` runs: a menu takes keys only once its
+// fade-in is over.
+async function pressUntil(page, key, scene) {
+  for (let i = 0; i < 20; i++) {
+    await page.keyboard.press(key);
+    if (await waitForScene(page, scene, 1000).then(() => true, () => false)) return;
+  }
+  assert.fail(`${key} did not lead to ${scene} (scene: ${await page.evaluate(() => Module.hopsaScene)})`);
+}
+
 describe('browser game', () => {
   test('loads with no console error, draws its first frame and reaches Home', async (t) => {
     const {context, page, messages} = await openPage(browser);
@@ -71,14 +81,14 @@ describe('browser game', () => {
     const {context, page, messages} = await openPage(browser);
     await page.goto(server.url + '?autoplay&trace');
     await homeReady(page);
-    await page.keyboard.press('Enter');
-    await waitForScene(page, 'Level Select');
+    await pressUntil(page, 'Enter', 'Level Select');
     await page.waitForFunction(() => hopsaGame.loads().done >= hopsaGame.loads().total);
     await page.waitForTimeout(600);  // the fade-in
     await page.screenshot({path: join(shots, 'web-level-select.png')});
-    await page.keyboard.press('Enter');  // the first card's first level
-    await waitForScene(page, 'Level');
-    await page.waitForTimeout(6000);
+    await pressUntil(page, 'Enter', 'Level');  // the first card's first level
+    // The picture of a level at play: the player's first tact.
+    await page.waitForFunction(() => hopsaGame.trace().some((l) => l.includes('"phase":"Groove"')), null, {timeout: 60000});
+    await page.waitForTimeout(1200);
     await page.screenshot({path: join(shots, 'web-level.png')});
     await waitForScene(page, 'Level Select', 200000);
     const trace = await page.evaluate(() => hopsaGame.trace());

@@ -59,7 +59,7 @@ test('browser services: preferences, gzip, HTTP, page bridge, credentials', asyn
   for (const l of lines) t.diagnostic(l);
   const failed = lines.filter((l) => / FAIL: /.test(l));
   assert.deepEqual(failed, []);
-  for (const name of ['prefs-kinds', 'gzip-roundtrip', 'gunzip-limit', 'http-echo', 'http-status', 'http-too-large',
+  for (const name of ['exceptions', 'prefs-kinds', 'gzip-roundtrip', 'gunzip-limit', 'http-echo', 'http-status', 'http-too-large',
                       'http-timeout', 'http-refused', 'bridge-query', 'credentials'])
     assert.ok(lines.includes(`selftest ${name} ok`), `${name} ran`);
   assert.deepEqual(await page.evaluate(() => window.received), [['SelfTestSend', 'payload-ř']]);
