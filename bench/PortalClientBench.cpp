@@ -3,16 +3,19 @@
 //  BM_PortalEnvelope/write|read/createToken|getAppConfig
 //      writing one request text and reading one answer envelope (the real
 //      answers of the local portal), with heap allocations per envelope.
-//  BM_PortalRequest/https:0|1/cold:0|1
-//      one service call against the real local portal (hopsa-portal-sim,
-//      started here on 127.0.0.1) over the real libcurl transport, in a frame
-//      loop paced at 60 frames per second of real time: the longest and the
-//      mean HTTP poll of a frame on the main thread, the frames from the call
-//      to the publication, the frames between the first frame that started
-//      after the transfer had ended and the publication (0: published in
-//      that very frame), and heap allocations per request (every thread,
-//      libcurl's included). cold:1 makes a new transport per call, so each
-//      call pays for the CA store and the TLS handshake.
+//  BM_PortalRequest/mode:0|1|2
+//      one call against the real local portal (hopsa-portal-sim, started
+//      here on 127.0.0.1) over the real libcurl transport, in a frame loop
+//      paced at 60 frames per second of real time, the call made in frame 0:
+//      the longest and the mean HTTP poll of a frame on the main thread, the
+//      frames after the call until the publication, the frames between the
+//      first frame that started after the transfer had ended and the
+//      publication (0: published in that very frame), and heap allocations
+//      per request (every thread, libcurl's included).
+//      mode 0: createToken through the client, HTTPS on a kept connection;
+//      mode 1: the same with a new transport per call, so each call pays for
+//              loading the CA store and the TLS handshake (the first request);
+//      mode 2: a plain-HTTP POST awaited by a routine, without the client.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/GameObject.h"
+#include "engine/HttpAwait.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
@@ -77,8 +81,8 @@ const Answers& RealAnswers() {
     };
     Answers out;
     out.createToken = post("Token", network::Token_CreateToken::Request({SimConfig(true).applicationUuid}));
-    const auto* d = network::Token_CreateToken::Response(out.createToken).FirstData();
-    const network::Text token = d ? d->flashvars.token : std::nullopt;
+    const auto created = network::Token_CreateToken::Response(out.createToken);
+    const network::Text token = created.FirstData() ? created.FirstData()->flashvars.token : std::nullopt;
     post("Token", network::Token_Login::Request({token, Sim().demoUser, Sim().demoPassword}));
     out.getAppConfig = post("AppConfig", network::AppConfig_GetAppConfig::Request({token}));
     return out;
@@ -125,63 +129,90 @@ void StartClient() {
   api.Init();
 }
 
-// Runs one call in real-time frames; returns the frames from call to
-// publication and the frames after the answer was first waiting.
-template <class Channel>
+// Runs one call in frames paced at 60 per second of real time: the call is
+// made in frame 0 (as from an Update); returns the frames after it until
+// `done`, and the frames between the first frame that started with the
+// answer waiting and `done` (0: done in that very frame).
 std::pair<int, int> CallInFrames(HeadlessBackend& backend, TimedHttp& http, const std::function<void()>& call,
-                                 typename Channel::Type type) {
-  struct Watch {
-    bool done = false;
-    void On(const typename Channel::Response&) { done = true; }
-  } watch;
-  Channel::AddEventListener(type, {&watch, &Watch::On});
+                                 const std::function<bool()>& done) {
   const auto frame = std::chrono::microseconds(16667);
   auto next = Clock::now();
+  backend.StepFrame();
   call();
   int frames = 0, readyFrame = -1;
-  while (!watch.done && frames < 600) {
-    std::this_thread::sleep_until(next);
+  while (!done() && frames < 600) {
     next += frame;
+    std::this_thread::sleep_until(next);
     backend.StepFrame();
     ++frames;
     if (http.readyAtFrameStart && readyFrame < 0) readyFrame = frames;
   }
-  Channel::RemoveEventListener(type, {&watch, &Watch::On});
   return {frames, readyFrame < 0 ? -1 : frames - readyFrame};
 }
 
+// A routine awaiting one POST: what every service call does underneath.
+struct Poster : Component {
+  bool done = false;
+  Routine Post(HttpRequest request) {
+    co_await HttpPost(std::move(request));
+    done = true;
+  }
+};
+
+// mode 0: createToken through the client over HTTPS on a kept connection;
+// mode 1: the same with a new transport per call (CA store, TLS handshake);
+// mode 2: a plain-HTTP POST awaited by a routine, no client around it.
 void BM_PortalRequest(benchmark::State& state) {
-  const bool https = state.range(0) != 0, cold = state.range(1) != 0;
+  const int mode = static_cast<int>(state.range(0));
   Log::SetConsole(false);
   World::Reset();
   Services::ResetToDefaults();
   Zubrak::ResetStaticState();
   RestAPI::ResetStaticState();
-  PortalConfig::SetCurrent(SimConfig(https));
+  PortalConfig::SetCurrent(SimConfig(true));
   HeadlessBackend backend;
   backend.Attach();
   backend.SetFps(60);
   auto timed = std::make_shared<TimedHttp>(std::make_shared<CurlHttp>(Sim().caFile));
   Services::SetHttp(timed);
   StartClient();
+  Poster& poster = GameObject::Create("poster").AddComponent<Poster>();
   backend.StepFrame();
+
   using CreateToken = network::events::Token_CreateTokenEvent;
-  auto createToken = [] { RestAPI::tokenService->CreateToken(RestAPI::Uuid()); };
-  if (!cold) CallInFrames<CreateToken>(backend, *timed, createToken, CreateToken::Type::CREATE_TOKEN);  // connect
+  struct Watch {
+    bool done = false;
+    void On(const CreateToken::Response&) { done = true; }
+  } watch;
+  CreateToken::AddEventListener(CreateToken::Type::CREATE_TOKEN, {&watch, &Watch::On});
+  std::function<void()> call = [&] {
+    watch.done = false;
+    RestAPI::tokenService->CreateToken(RestAPI::Uuid());
+  };
+  std::function<bool()> done = [&] { return watch.done; };
+  if (mode == 2) {
+    call = [&] {
+      HttpRequest r;
+      r.url = "http://127.0.0.1:" + std::to_string(Sim().httpPort) + "/rest/Token/amfJson";
+      r.body = network::Token_GetStatus::Request({std::string("no such token")});
+      r.headerName = "Content-Type";
+      r.headerValue = "application/json";
+      poster.done = false;
+      poster.StartRoutine(poster.Post(std::move(r)));
+    };
+    done = [&] { return poster.done; };
+  }
+  if (mode != 1) CallInFrames(backend, *timed, call, done);  // connects
 
   double frames = 0, lag = 0, maxLag = 0;
   uint64_t allocations = 0;
   timed->maxPollUs = timed->sumPollUs = 0;
   timed->polls = 0;
   for (auto _ : state) {
-    if (cold) {
-      state.PauseTiming();
-      timed->Replace(std::make_shared<CurlHttp>(Sim().caFile));
-      state.ResumeTiming();
-    }
+    if (mode == 1) timed->Replace(std::make_shared<CurlHttp>(Sim().caFile));
     const uint64_t before = bench::AllocationCount();
     auto t0 = Clock::now();
-    auto [f, l] = CallInFrames<CreateToken>(backend, *timed, createToken, CreateToken::Type::CREATE_TOKEN);
+    auto [f, l] = CallInFrames(backend, *timed, call, done);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     allocations += bench::AllocationCount() - before;
     frames += f;
@@ -195,6 +226,7 @@ void BM_PortalRequest(benchmark::State& state) {
   state.counters["lag_frames"] = lag / n;
   state.counters["max_lag_frames"] = maxLag;
   state.counters["allocs_per_request"] = static_cast<double>(allocations) / n;
+  CreateToken::RemoveEventListener(CreateToken::Type::CREATE_TOKEN, {&watch, &Watch::On});
   World::Reset();
   backend.Detach();
   Services::ResetToDefaults();
@@ -202,10 +234,10 @@ void BM_PortalRequest(benchmark::State& state) {
   RestAPI::ResetStaticState();
 }
 BENCHMARK(BM_PortalRequest)
-    ->ArgNames({"https", "cold"})
-    ->Args({1, 1})
-    ->Args({1, 0})
-    ->Args({0, 0})
+    ->ArgName("mode")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -260,6 +260,54 @@ TEST(CurlHttp, RequestTimeOutIsATransportError) {
   EXPECT_FALSE(r.error.empty());
 }
 
+TEST(CurlHttp, AConnectionThatStopsMovingIsEndedByTheTransport) {
+  auto gate = std::make_shared<Gate>();
+  httplib::Server server;
+  server.Post("/held", [gate](const httplib::Request&, httplib::Response& res) {
+    gate->Hold();
+    res.set_content("late", "text/plain");
+  });
+  test::RunningServer running(server);
+  GateOpener opener{gate};
+
+  // No time-out of the request's own: only the stall rule ends it.
+  CurlHttp http("", CurlHttp::Limits{10000, 1, 1});
+  HttpRequest rq = Json(running.Url("/held"));
+  rq.timeoutSeconds = 0;
+  HttpResponse r = PostAndWait(http, rq);
+  EXPECT_TRUE(r.transportError);
+  EXPECT_NE(r.error.find("Operation too slow"), std::string::npos) << r.error;
+}
+
+TEST(CurlHttp, AnAnswerIsCollectedByTheFirstPollAfterItsTransferEndedAndTheConnectionIsKept) {
+  std::mutex m;
+  std::vector<int> remotePorts;
+  httplib::Server server;
+  server.Post("/echo", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(m);
+    remotePorts.push_back(req.remote_port);
+    res.set_content(req.body, "text/plain");
+  });
+  test::RunningServer running(server);
+
+  CurlHttp http;
+  EXPECT_FALSE(http.WaitForFinished(0)) << "nothing in flight";
+  for (std::string body : {"one", "two", "three"}) {
+    std::optional<HttpResponse> got;
+    http.Post(Json(running.Url("/echo"), body), [&](HttpResponse r) { got = std::move(r); });
+    ASSERT_TRUE(http.WaitForFinished(20));
+    EXPECT_FALSE(got.has_value()) << "only Poll delivers";
+    http.Poll();
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->body, body);
+    EXPECT_EQ(http.InFlight(), 0u);
+  }
+  std::lock_guard lock(m);
+  ASSERT_EQ(remotePorts.size(), 3u);
+  EXPECT_EQ(remotePorts[0], remotePorts[1]);
+  EXPECT_EQ(remotePorts[1], remotePorts[2]);
+}
+
 TEST(CurlHttp, TransfersInFlightAreAllDeliveredAndCallBacksMayPostAgain) {
   Recorder seen;
   httplib::Server server;

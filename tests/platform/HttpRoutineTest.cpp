@@ -33,6 +33,12 @@ class HttpRoutineTest : public test::EngineTest {
     running.emplace(server);
     Services::SetHttp(http);
   }
+  void TearDown() override {
+    EngineTest::TearDown();
+    // Closes the kept connection, so the server stops without waiting for it.
+    Services::ResetToDefaults();
+    http.reset();
+  }
   HttpRequest Request() {
     HttpRequest r;
     r.url = running->Url("/rest/Token/amfJson");
@@ -59,6 +65,18 @@ TEST_F(HttpRoutineTest, RoutineResumesInTheFrameAfterTheAnswerArrived) {
   EXPECT_EQ(caller.resumedInFrame, frame + 1);
   EXPECT_FALSE(caller.got->transportError);
   EXPECT_EQ(caller.got->body, "echo:{\"version\":3}");
+}
+
+TEST_F(HttpRoutineTest, RoutineResumesInTheFirstFrameThatStartsAfterTheTransferEnded) {
+  auto& caller = GameObject::Create("caller").AddComponent<Caller>();
+  backend.StepFrame();
+  caller.StartRoutine(caller.Call(Request()));
+  ASSERT_TRUE(http->WaitForFinished(20));  // the transfer has ended, nothing delivered yet
+  EXPECT_FALSE(caller.got.has_value());
+  int frame = Time::frameCount;
+  backend.StepFrame();
+  ASSERT_TRUE(caller.got.has_value());
+  EXPECT_EQ(caller.resumedInFrame, frame + 1);
 }
 
 TEST_F(HttpRoutineTest, AnswerForADestroyedCallerIsDropped) {

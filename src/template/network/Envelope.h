@@ -66,7 +66,7 @@ std::string WriteRequest(std::string_view targetURI, const Data& data) {
   // Written piecewise rather than through ServerRequest, so that the data
   // record is not copied; the text is the same.
   std::string out;
-  out.reserve(160);
+  out.reserve(256);
   out += R"({"version":3,"headers":[],"bodies":[{"targetURI":)";
   json::WriteString(out, targetURI);
   out += R"(,"responseURI":"/1","data":[)";

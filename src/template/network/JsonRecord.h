@@ -82,7 +82,9 @@ class UnreadableAnswer : public std::runtime_error {
 // Appends `text` as a JSON string.
 void WriteString(std::string& out, std::string_view text);
 
-inline void WriteValue(std::string& out, const std::optional<std::string>& v) { WriteString(out, v ? *v : ""); }
+inline void WriteValue(std::string& out, const std::optional<std::string>& v) {
+  WriteString(out, v ? std::string_view(*v) : std::string_view());
+}
 inline void WriteValue(std::string& out, const std::string& v) { WriteString(out, v); }
 inline void WriteValue(std::string& out, bool v) { out += v ? "true" : "false"; }
 template <class I>
