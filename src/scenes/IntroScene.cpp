@@ -8,11 +8,14 @@
 #include "scenes/GameScenes.h"
 #include "template/presentation/Jingle.h"
 #include "template/presentation/JingleAnimation.h"
+#include "template/portal/ZubrakStartup.h"
 
 namespace hopsa {
 
 void BuildIntroScene() {
   scene_parts::Camera(Color::White());
+  // Tells the page the game is ready, and takes its mute until the bootstrap exists.
+  GameObject::Create("ZubrakStartup").AddComponent<ZubrakStartup>();
   // The jingle looks for its animator and sound among its children when it
   // wakes, so the animated child is laid out before the jingle is added.
   GameObject& jingle = GameObject::Create("Jingle");

@@ -15,6 +15,8 @@ void AppOptions::AddTo(CommandLine& cl) {
   cl.Text("scene", "NAME", "scene to start in (default: the first of the build list)", scene);
   cl.Integer<uint64_t>("seed", "N", "random seed (headless default 1, windowed from the clock)", seed);
   cl.Text("assets", "DIR", "the asset folder (default: HOPSA_ASSETS, else assets beside the executable)", assets);
+  cl.Text("ca-file", "FILE", "a CA certificate to trust besides the system's (default: HOPSA_CA_FILE)", caFile);
+  cl.Flag("persist", "a headless run uses the preference file and keyring of the window", persist);
 }
 
 }  // namespace hopsa

@@ -5,20 +5,43 @@
 #include "app/desktop/DesktopServices.h"
 #include "app/headless/HeadlessRun.h"
 #include "engine/Log.h"
+#include "engine/Services.h"
 #include "engine/World.h"
+#include "platform/desktop/CurlHttp.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/MixerAudioDevice.h"
 
 namespace hopsa {
 namespace {
 
+constexpr double kPortalHoldSeconds = 10;
+
+// While a portal transfer is in flight the headless clock holds: the loop
+// waits in real time (at most kPortalHoldSeconds) for the answer, which the
+// next frame delivers. So scripted inputs at engine times meet the same state
+// however fast the portal answers. False when the portal kept silent.
+bool HoldForPortal() {
+  auto* http = dynamic_cast<CurlHttp*>(&Services::Http());
+  if (!http || http->InFlight() == 0) return true;
+  if (http->WaitForFinished(kPortalHoldSeconds) || http->InFlight() == 0) return true;
+  Log::Error("The portal did not answer within " + std::to_string(static_cast<int>(kPortalHoldSeconds)) +
+             " s; the headless run stops");
+  return false;
+}
+
 // The headless loop owner: the manual clock stepped for the frame limit; the
 // picture of the last frame is saved when asked for.
 int RunHeadless(const AppOptions& o, const std::vector<GameSetup>& setups, int startScene) {
   HeadlessRun run(/*drawn=*/true, o.Fps());
   if (!EnterFirstScene(o, setups, startScene)) return kExitFailure;
-  run.StepFrames(o.FrameLimit());
   int status = kExitOk;
+  for (int frame = 0; frame < o.FrameLimit(); ++frame) {
+    if (!HoldForPortal()) {
+      status = kExitFailure;
+      break;
+    }
+    run.StepFrames(1);
+  }
   if (o.screenshot && !run.SavePicture(*o.screenshot)) status = kExitFailure;
   World::Reset();  // sources stop their voices while the device still exists
   return status;
@@ -65,7 +88,7 @@ int RunApp(const std::string& program, int argc, const char* const* argv) {
   if (auto exit = ReadCommandLine(program, argc, argv, exeDir, setups, o, usageLine)) return *exit;
 
   World::Reset();
-  InstallDesktopServices(o.headless);
+  InstallDesktopServices(o);
 
   int status = kExitOk;
   std::optional<int> startScene = PrepareGame(program, usageLine, o, setups, status);

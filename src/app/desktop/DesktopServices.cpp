@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/common/AppOptions.h"
+
 #include "engine/Services.h"
 #include "platform/desktop/CurlHttp.h"
 #include "platform/desktop/DesktopUrlOpener.h"
@@ -12,12 +14,12 @@
 
 namespace hopsa {
 
-void InstallDesktopServices(bool headless) {
+void InstallDesktopServices(const AppOptions& o) {
   Services::ResetToDefaults();
   Application::SetPlatform(RuntimePlatform::Desktop);
-  Services::SetHttp(std::make_shared<CurlHttp>());
+  Services::SetHttp(std::make_shared<CurlHttp>(o.caFile.value_or("")));
   Services::SetCompression(std::make_shared<ZlibCompression>());
-  if (headless) return;
+  if (o.headless && !o.persist) return;
   Services::SetPreferences(std::make_shared<JsonFilePreferences>());
   Services::SetCredentials(std::make_shared<SecretCredentialStore>());
   Services::SetAnalytics(std::make_shared<JsonlAnalytics>());
