@@ -154,6 +154,8 @@ TEST_F(RestAPITest, RequestTextsAreExactlyTheExamples) {
   EXPECT_EQ(Token_CreateToken::Request({}), createToken);
   EXPECT_EQ(AppState_SaveAppState::Request({std::nullopt, 0, std::string("metadata"), {{"state name", "abc"}}}),
             saveAppState);
+  EXPECT_EQ(AppState_SaveAppState::Request({}),
+            R"({"version":3,"headers":[],"bodies":[{"targetURI":"saveAppState","responseURI":"/1","data":[{"token":"","slotNumber":0,"metaData":"","data":[]}]}]})");
   Ranking_SaveRank::RequestData rank;
   rank.slotNumber = 2;
   rank.score = 150;

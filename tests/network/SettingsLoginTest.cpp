@@ -1,0 +1,286 @@
+// The settings menu's login roads against the real local portal and the real
+// keyring: the automatic login at start with and without a stored login, the
+// manual login on the keyboard (with a dead token), refused and failed logins
+// with their console texts, logout, the bar only in "Home", and switched-off
+// network services.
+#include "network/SettingsFixture.h"
+#include "template/network/LocalStorage.h"
+#include "template/portal/settings/Interface.h"
+
+namespace hopsa::test {
+namespace {
+
+using settings::Interface;
+using settings::Settings;
+using settings::StatusButtons;
+using settings::StatusMenu;
+using Lines = std::vector<std::string>;
+
+Button* MenuButton() { return Interface::Menu::button->gameObject().GetComponent<Button>(); }
+Button* LoginButton() { return Interface::Child(Interface::FormLogin::body.get(), 5)->GetComponent<Button>(); }
+
+Lines InfoLinesWith(const LogCapture& log, const std::string& suffix) {
+  Lines out;
+  for (const LogEntry& e : log.Entries())
+    if (e.level == LogLevel::Info && e.text.find(suffix) != std::string::npos) out.push_back(e.text);
+  return out;
+}
+
+TEST_F(SettingsTest, AutomaticLoginWithTheStoredLogin) {
+  StoreLogin(sim().demoUser, sim().demoPassword);
+  LoadHome();
+  // The menu registered for INIT before the bootstrap, created after it, started the client.
+  EXPECT_EQ(initListenersAtInit, 1);
+  // Until the automatic login ends the menu button is grey and does nothing.
+  EXPECT_EQ(menu().statusButtons, StatusButtons::DISABLED);
+  EXPECT_EQ(Interface::Menu::button->color, menu().colors.buttonDisabled);
+  MenuButton()->Press();
+  EXPECT_EQ(menu().statusMenu, StatusMenu::CLOSED);
+
+  ASSERT_TRUE(AwaitAutoLogin());
+  EXPECT_EQ(Journal(), (Lines{"TOKEN OK", "LOGIN_AUTO OK"}));
+  EXPECT_EQ(InfoLinesWith(*log, "eventStatus"), (Lines{"TokenHandler eventStatus: OK", "LoginAutoHandler eventStatus: OK"}));
+  EXPECT_EQ(OperationsSince(0).back(), "login");
+  EXPECT_TRUE(RestAPI::UserLogged);
+  EXPECT_EQ(menu().statusButtons, StatusButtons::ENABLED);
+  EXPECT_EQ(Interface::Menu::button->color, menu().colors.menuForegroundClosed);
+  EXPECT_EQ(Interface::Menu::button->sprite, menu().sprites.menuOpen);
+  EXPECT_EQ(Interface::Menu::avatar->sprite, menu().sprites.avatarSigned);
+  EXPECT_EQ(Interface::Menu::textFieldUser->text, sim().demoUser);
+  EXPECT_FALSE(Interface::Background::body->activeSelf());
+  EXPECT_FALSE(Interface::FormLogin::body->activeSelf());
+}
+
+TEST_F(SettingsTest, AutomaticLoginWithoutAValidStoredLogin) {
+  struct Case {
+    const char* what;
+    std::string user, password;  // stored before the start; both empty: nothing stored
+    bool loginSent;
+  };
+  const Case cases[] = {
+      {"nothing stored", "", "", false},
+      {"only a user", "someone", "", false},
+      {"a refused login", "demo-who-is-not", "not-the-password", true},
+  };
+  Secret("not-the-password");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    if (!c.user.empty()) StoreLogin(c.user, c.password);
+    const size_t mark = RecordCount();
+    LoadHome();
+    ASSERT_TRUE(AwaitAutoLogin());
+    EXPECT_EQ(Journal(), (Lines{"TOKEN OK", "LOGIN_AUTO ERROR"}));
+    EXPECT_EQ(OperationsSince(mark), c.loginSent ? (Lines{"createToken", "login"}) : (Lines{"createToken"}));
+    EXPECT_EQ(menu().statusButtons, StatusButtons::ENABLED);
+    EXPECT_EQ(Interface::Menu::avatar->sprite, menu().sprites.avatarUnsigned);
+    EXPECT_EQ(Interface::Menu::textFieldUser->text, "");
+    // A refused login is not tried again at the next start.
+    if (c.loginSent) {
+      EXPECT_EQ(Stored("user"), "");
+      EXPECT_EQ(Stored("password"), "");
+    }
+  }
+}
+
+TEST_F(SettingsTest, ManualLoginOnTheKeyboardWithADeadToken) {
+  LoadHome();
+  ASSERT_TRUE(AwaitAutoLogin());
+  EXPECT_EQ(focused(), play.get());
+  RestAPI::SetToken("0123456789abcdef0123456789abcdef");  // one the portal never gave out
+  Journal().clear();
+  analytics->names.clear();
+  const size_t mark = RecordCount();
+
+  Press(Key::Tab);
+  EXPECT_EQ(focused(), MenuButton());
+  Press(Key::Return);
+  ASSERT_EQ(menu().statusMenu, StatusMenu::OPENED);
+  InputField* user = Interface::FormLogin::inputFieldUser.get();
+  InputField* password = Interface::FormLogin::inputFieldPassword.get();
+  EXPECT_EQ(focused(), user);
+  EXPECT_TRUE(user->IsEditing());
+  Type(sim().demoUser);
+  Press(Key::Tab);
+  EXPECT_EQ(focused(), password);
+  EXPECT_TRUE(password->IsEditing());
+  Type(sim().demoPassword);
+  EXPECT_EQ(password->DisplayedText(), std::string(InputField::CharacterCount(sim().demoPassword), '*'));
+  Press(Key::Tab);
+  EXPECT_EQ(focused(), LoginButton());
+  Press(Key::Return);
+
+  ASSERT_TRUE(AwaitPublications(4));
+  EXPECT_EQ(Journal(), (Lines{"MENU_OPEN OK", "TOKEN OK", "LOGIN_MANUAL OK", "MENU_CLOSE OK"}));
+  EXPECT_EQ(OperationsSince(mark), (Lines{"getStatus", "createToken", "login"}));
+  EXPECT_EQ(analytics->names, (Lines{"SettingsOpen", "SettingsLogin", "SettingsClose"}));
+  EXPECT_EQ(Stored("user"), sim().demoUser);
+  EXPECT_EQ(Stored("password"), sim().demoPassword);
+  EXPECT_EQ(menu().statusMenu, StatusMenu::CLOSED);
+  EXPECT_EQ(focused(), play.get());
+  EXPECT_EQ(Interface::Menu::avatar->sprite, menu().sprites.avatarSigned);
+  EXPECT_EQ(Interface::Menu::textFieldUser->text, sim().demoUser);
+  // Opened again, the menu shows the logout form, and the login form is emptied.
+  Press(Key::Tab);
+  Press(Key::Return);
+  EXPECT_TRUE(Interface::FormLogout::body->activeSelf());
+  EXPECT_EQ(user->text(), "");
+  EXPECT_EQ(password->text(), "");
+}
+
+TEST_F(SettingsTest, RefusedManualLoginShowsWhyAndKeepsTheForm) {
+  Secret("not-the-password");
+  LoadHome();
+  ASSERT_TRUE(AwaitAutoLogin());
+  Press(Key::Tab);
+  Press(Key::Return);
+  InputField* user = Interface::FormLogin::inputFieldUser.get();
+  InputField* password = Interface::FormLogin::inputFieldPassword.get();
+  Journal().clear();
+  analytics->names.clear();
+  size_t mark = RecordCount();
+
+  // An empty nickname: its placeholder warns, nothing is sent or tracked.
+  Press(Key::Tab);
+  Type("not-the-password");
+  Press(Key::Return);
+  EXPECT_EQ(user->placeholderColor, menu().colors.formInputPlaceholderWarning);
+  EXPECT_EQ(password->placeholderColor, menu().colors.formInputPlaceholderDefault);
+  backend.StepFrames(5);
+  EXPECT_EQ(RecordCount(), mark);
+  EXPECT_TRUE(analytics->names.empty());
+
+  // Filled in, Return in the nickname field logs in; the portal refuses.
+  user->Select();
+  user->ActivateInputField();
+  backend.StepFrame();
+  Type(sim().demoUser);
+  Press(Key::Return);
+  EXPECT_EQ(user->placeholderColor, menu().colors.formInputPlaceholderDefault);
+  EXPECT_EQ(menu().statusButtons, StatusButtons::DISABLED);
+  ASSERT_TRUE(AwaitPublications(1));
+  EXPECT_EQ(Journal(), (Lines{"LOGIN_MANUAL ERROR"}));
+  EXPECT_EQ(OperationsSince(mark), (Lines{"getStatus", "login"}));  // the token was alive
+  EXPECT_EQ(Interface::Console::textField->text, "Uživatele se nepodařilo přihlásit.\nZkontroluj přezdívku a heslo.");
+  EXPECT_EQ(menu().statusMenu, StatusMenu::OPENED);
+  EXPECT_TRUE(Interface::FormLogin::body->activeSelf());
+  EXPECT_TRUE(Interface::Console::body->activeSelf());
+  EXPECT_EQ(user->text(), sim().demoUser);
+  EXPECT_EQ(password->text(), "not-the-password");
+  EXPECT_EQ(menu().statusButtons, StatusButtons::ENABLED);
+  EXPECT_EQ(Stored("user"), "(NotFound)");
+
+  // Closing the menu hides and empties the console; opening it again keeps it empty.
+  Press(Key::Escape);
+  EXPECT_EQ(Journal().back(), "MENU_CLOSE OK");
+  EXPECT_EQ(focused(), play.get());
+  EXPECT_EQ(Interface::Console::textField->text, "");
+  EXPECT_FALSE(Interface::Console::body->activeSelf());
+}
+
+TEST_F(SettingsTest, FailedManualLoginsShowTheirText) {
+  struct Case {
+    const char* fault;
+    const char* text;
+    Lines published;
+  };
+  const Case cases[] = {
+      {"login=drop@1", Settings::kNetworkErrorText, {"LOGIN_MANUAL ERROR"}},
+      {"getStatus=drop@1", Settings::kNetworkErrorText, {}},
+      {"getStatus=status:500@1", Settings::kHttpErrorText, {}},
+      {"login=status:503@1", Settings::kHttpErrorText, {"LOGIN_MANUAL ERROR"}},
+  };
+  LoadHome();
+  ASSERT_TRUE(AwaitAutoLogin());
+  MenuButton()->Press();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Journal().clear();
+    ASSERT_TRUE(sim().Fault(c.fault));
+    Interface::FormLogin::inputFieldUser->SetText(sim().demoUser);
+    Interface::FormLogin::inputFieldPassword->SetText(sim().demoPassword);
+    LoginButton()->Press();
+    ASSERT_TRUE(StepUntil([&] { return menu().statusButtons == StatusButtons::ENABLED; }));
+    EXPECT_EQ(Interface::Console::textField->text, c.text);
+    EXPECT_EQ(Journal(), c.published);
+    EXPECT_FALSE(RestAPI::UserLogged);
+    EXPECT_EQ(menu().statusMenu, StatusMenu::OPENED);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(sim().ClearFaults());
+    if (RestAPI::Token().empty()) ASSERT_FALSE(NewToken().empty());
+  }
+}
+
+TEST_F(SettingsTest, LogoutEmptiesTheStoredLoginAndShowsTheEmptyForm) {
+  StoreLogin(sim().demoUser, sim().demoPassword);
+  LoadHome();
+  ASSERT_TRUE(AwaitAutoLogin());
+  ASSERT_TRUE(RestAPI::UserLogged);
+  Press(Key::Tab);
+  Press(Key::Return);
+  ASSERT_TRUE(Interface::FormLogout::body->activeSelf());
+  EXPECT_FALSE(Interface::FormLogin::body->activeSelf());
+  EXPECT_EQ(Interface::FormLogout::userTextField->text, sim().demoUser);
+  Journal().clear();
+  const size_t mark = RecordCount();
+
+  Press(Key::Return);  // the logout button has the focus
+  EXPECT_EQ(Journal(), (Lines{"LOGOUT OK"}));
+  EXPECT_EQ(RecordCount(), mark);  // no service is called
+  EXPECT_FALSE(RestAPI::UserLogged);
+  EXPECT_EQ(RestAPI::Credentials().user, "");
+  // Emptied, not deleted.
+  EXPECT_EQ(Stored("user"), "");
+  EXPECT_EQ(Stored("password"), "");
+  EXPECT_EQ(menu().statusMenu, StatusMenu::OPENED);
+  EXPECT_TRUE(Interface::FormLogin::body->activeSelf());
+  EXPECT_FALSE(Interface::FormLogout::body->activeSelf());
+  EXPECT_EQ(Interface::FormLogin::inputFieldUser->text(), "");
+  EXPECT_EQ(Interface::FormLogin::inputFieldPassword->text(), "");
+  EXPECT_EQ(Interface::Menu::avatar->sprite, menu().sprites.avatarUnsigned);
+  EXPECT_EQ(Interface::Menu::textFieldUser->text, "");
+  EXPECT_EQ(focused(), Interface::FormLogin::inputFieldUser.get());
+}
+
+TEST_F(SettingsTest, TheBarShowsOnlyInHomeAndTheMenuStaysOne) {
+  LoadHome();
+  ASSERT_TRUE(AwaitAutoLogin());
+  Settings* first = &menu();
+  SceneManager::LoadSceneNow("Level Select");
+  backend.StepFrame();
+  ASSERT_EQ(Settings::instance.get(), first);  // kept across the load
+  EXPECT_FALSE(Interface::Menu::body->activeSelf());
+  EXPECT_FALSE(Interface::Background::body->activeSelf());
+
+  LoadHome();
+  backend.StepFrames(3);
+  std::vector<Settings*> all;
+  World::Get().FindObjectsOfType(all);
+  EXPECT_EQ(all, std::vector<Settings*>{first});  // the new copy removed itself
+  EXPECT_TRUE(Interface::Menu::body->activeSelf());
+  EXPECT_EQ(Journal(), (Lines{"TOKEN OK", "LOGIN_AUTO ERROR"}));  // no second automatic login
+  // The new home scene's play control has the focus, and gets it back after the menu.
+  EXPECT_EQ(focused(), play.get());
+  MenuButton()->Press();
+  MenuButton()->Press();
+  EXPECT_EQ(focused(), play.get());
+}
+
+TEST_F(SettingsTest, SwitchedOffNetworkServicesKeepTheMenuDisabled) {
+  const size_t mark = RecordCount();
+  LoadHome(Zubrak::NetworkServicesStatus::DISABLED);
+  backend.StepFrames(30);
+  EXPECT_EQ(initListenersAtInit, 1);
+  EXPECT_EQ(menu().statusButtons, StatusButtons::DISABLED);
+  EXPECT_EQ(Interface::Menu::button->color, menu().colors.buttonDisabled);
+  MenuButton()->Press();
+  Press(Key::Tab);
+  Press(Key::Return);
+  EXPECT_EQ(menu().statusMenu, StatusMenu::CLOSED);
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_EQ(RecordCount(), mark);
+}
+
+}  // namespace
+}  // namespace hopsa::test
