@@ -12,6 +12,9 @@
 #include "game/shell/MobileActivation.h"
 #include "game/shell/WebGLActivation.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SettingsMenu.h"
+#include "template/network/RestAPI.h"
+#include "template/portal/Zubrak.h"
 
 namespace hopsa {
 namespace {
@@ -34,6 +37,19 @@ void Hint(GameObject& canvas, const char* name, const char* text) {
 }  // namespace
 
 void BuildHomeScene() {
+  // The start-up order of the portal shell, guaranteed by this layout:
+  // 1. the bootstrap's object with its service client, which hosts
+  //    RestAPIEvent and the token channels;
+  // 2. the settings menu, which registers on those channels at its creation
+  //    and hosts SettingsEvent, on which the application controller (in
+  //    MenuBase) and the director register at theirs;
+  // 3. the bootstrap itself, whose creation starts the client and publishes
+  //    INIT, heard by the menu.
+  GameObject& bootstrap = GameObject::Create("Zubrak");
+  bootstrap.AddComponent<network::RestAPI>();
+  scene_parts::SettingsMenu();
+  bootstrap.AddComponent<Zubrak>();
+
   GameObject& canvas = scene_parts::MenuBase(kSky, "Images/Home/Background");
 
   // The play control sits inside the rainbow's arch.
@@ -66,6 +82,7 @@ void BuildHomeScene() {
       b.sprite = Resources::LoadSprite("Images/UI/Button");
       b.caption = "Smazat uložení";
       b.captionSize = 22;
+      b.tabOrder = 100;  // the last stop of Tab
     });
     Ref<ClearSaveButton> action = &clear.AddComponent<ClearSaveButton>();
     b.onClick.AddListener([action] {

@@ -22,17 +22,11 @@ void Record(const SettingsEventResponse& r) {
   SettingsTest::Journal().push_back(std::string(EnumName(T)) + " " + network::events::EnumName(r.eventStatus));
 }
 
-// The bootstrap's start sequence from its start: singleton, configuration,
-// service client (INIT).
-struct BootstrapStart : Component {
-  void Start() override {
-    Zubrak* z = gameObject().GetComponent<Zubrak>();
-    if (!z || !z->DetectSingleton()) return;
-    z->CopyConfiguration();
-    SettingsTest::initListenersAtInit = network::events::RestAPIEvent::ListenerCount(network::events::RestAPIEventType::INIT);
-    z->InitRestAPI();
-  }
-};
+// Whether the menu had asked for a token when INIT reached a listener
+// registered right after the menu.
+void ProbeInit(const network::events::RestAPIEventResponse&) {
+  SettingsTest::transfersAtInit = static_cast<long>(Services::Http().InFlight());
+}
 }  // namespace
 
 std::vector<std::string>& SettingsTest::Journal() {
@@ -44,7 +38,7 @@ void SettingsTest::SetUp() {
   PortalTest::SetUp();
   Journal().clear();
   journalling_ = false;
-  initListenersAtInit = -1;
+  transfersAtInit = -1;
   settings::Settings::instance.reset();
   Director::instance.reset();
   Services::SetAnalytics(analytics);
@@ -60,13 +54,16 @@ void SettingsTest::SetUp() {
   Services::SetCredentials(store);
 
   SceneManager::SetBuildList({
+      {"Intro", [] {}},
       {"Home",
        [this] {
-         scene_parts::SettingsMenu();
+         // The home scene's order: the bootstrap's object with its client,
+         // the menu, the bootstrap (INIT at its creation).
          GameObject& boot = GameObject::Create("Zubrak");
          boot.AddComponent<network::RestAPI>();
+         scene_parts::SettingsMenu();
+         network::events::RestAPIEvent::AddEventListener(network::events::RestAPIEventType::INIT, ProbeInit);
          boot.AddComponent<Zubrak>([this](Zubrak& z) { z.networkServicesEditor = services_; });
-         boot.AddComponent<BootstrapStart>();
          GameObject::Create("Director").AddComponent<Director>();
          GameObject& canvas = GameObject::Create("Canvas");
          canvas.AddComponent<Canvas>();

@@ -33,14 +33,15 @@ struct RecordingUrlOpener : IUrlOpener {
 class SettingsTest : public PortalTest {
  public:
   static std::vector<std::string>& Journal();  // "MENU_OPEN OK", ...
-  // INIT listeners registered when the bootstrap started the client (-1: it did not).
-  static inline long initListenersAtInit = -1;
+  // Transfers in flight when INIT reached a listener registered after the
+  // menu (-1: no INIT): 1 when the menu had heard it first and asked for a token.
+  static inline long transfersAtInit = -1;
 
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Loads the home scene; the menu and the bootstrap start in the next frame.
+  // Loads the home scene (the menu and the bootstrap start as it is built) and steps a frame.
   void LoadHome(Zubrak::NetworkServicesStatus services = Zubrak::NetworkServicesStatus::ENABLED);
   // Steps until the journal holds `count` publications (or the cap).
   bool AwaitPublications(size_t count);

@@ -29,8 +29,8 @@ Lines InfoLinesWith(const LogCapture& log, const std::string& suffix) {
 TEST_F(SettingsTest, AutomaticLoginWithTheStoredLogin) {
   StoreLogin(sim().demoUser, sim().demoPassword);
   LoadHome();
-  // The menu registered for INIT before the bootstrap, created after it, started the client.
-  EXPECT_EQ(initListenersAtInit, 1);
+  // The menu heard INIT first, and asked for a token at once.
+  EXPECT_EQ(transfersAtInit, 1);
   // Until the automatic login ends the menu button is grey and does nothing.
   EXPECT_EQ(menu().statusButtons, StatusButtons::DISABLED);
   EXPECT_EQ(Interface::Menu::button->color, menu().colors.buttonDisabled);
@@ -271,7 +271,7 @@ TEST_F(SettingsTest, SwitchedOffNetworkServicesKeepTheMenuDisabled) {
   const size_t mark = RecordCount();
   LoadHome(Zubrak::NetworkServicesStatus::DISABLED);
   backend.StepFrames(30);
-  EXPECT_EQ(initListenersAtInit, 1);
+  EXPECT_EQ(transfersAtInit, -1);  // no INIT
   EXPECT_EQ(menu().statusButtons, StatusButtons::DISABLED);
   EXPECT_EQ(Interface::Menu::button->color, menu().colors.buttonDisabled);
   MenuButton()->Press();

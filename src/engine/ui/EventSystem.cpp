@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 
 namespace hopsa {
@@ -89,6 +90,25 @@ void Navigate(Key k) {
     }
   }
   if (best) e.selected = best;
+}
+
+// Tab: the next control in tab order after the focused one (the first when
+// the focus is elsewhere). A text box that takes the focus starts its edit,
+// so typing goes on there; the box that had it ends its own edit when it
+// sees the text focus gone.
+void TabForward() {
+  auto& e = E();
+  std::vector<Selectable*> all;
+  World::Get().FindObjectsOfType(all);
+  std::erase_if(all, [](Selectable* s) { return s->tabOrder < 0 || !s->interactable || !s->isActiveAndEnabled(); });
+  if (all.empty()) return;
+  std::stable_sort(all.begin(), all.end(), [](Selectable* a, Selectable* b) { return a->tabOrder < b->tabOrder; });
+  auto at = std::find(all.begin(), all.end(), e.selected.get());
+  Selectable* next = (at == all.end() || at + 1 == all.end()) ? all.front() : *(at + 1);
+  if (at != all.end() && next == *at) return;  // the only control keeps its edit
+  e.textFocus.reset();
+  e.selected = next;
+  if (auto* field = dynamic_cast<InputField*>(next)) field->ActivateInputField();
 }
 }  // namespace
 
@@ -191,7 +211,12 @@ void EventSystem::Process() {
     p.lastPos = pos;
     Dispatch(target, [&](Component& c) { c.OnDrag(pe); });
   }
-  if (!e.navigation || e.textFocus) return;
+  if (!e.navigation) return;
+  if (Input::GetKeyDown(Key::Tab)) {
+    TabForward();
+    return;
+  }
+  if (e.textFocus) return;
   for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down})
     if (Input::GetKeyDown(k)) Navigate(k);
   if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space)) {

@@ -25,10 +25,14 @@ class Event {
 };
 
 // A control that can be pressed, and focused with the keyboard (arrow keys
-// move the focus, Return or Space press the focused control).
+// move the focus, Return or Space press the focused control, Tab moves to the
+// next control in tab order).
 class Selectable : public UIElement {
  public:
   bool interactable = true;
+  // Tab visits the active, interactable controls by ascending tabOrder (equal
+  // orders in creation order) and wraps around; a negative one is skipped.
+  int tabOrder = 0;
   Color normalColor = Color::White();
   Color disabledColor{0.55f, 0.55f, 0.55f, 0.8f};
   Color pressedColor{0.8f, 0.8f, 0.8f, 1};

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "template/network/events/SettingsEvent.h"
 
 namespace hopsa {
 
@@ -9,7 +10,8 @@ class Button;
 // The home scene's controller. The save-game code switches the play control
 // off while a load runs or the settings menu is open, and on again after.
 // When the scene starts the play control takes the keyboard focus, so Enter
-// (or Space) starts the game without a mouse.
+// (or Space) starts the game without a mouse; it takes it back whenever the
+// settings menu closes.
 class HomeController : public Component {
  public:
   // The controller of the home scene shown last; each new home scene takes over.
@@ -21,6 +23,10 @@ class HomeController : public Component {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void MenuCloseHandler(const settings::events::SettingsEventResponse& r);
 };
 
 }  // namespace hopsa
