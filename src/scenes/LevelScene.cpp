@@ -30,6 +30,8 @@
 #include "game/level/UserInput.h"
 #include "game/level/dev/DevPanel.h"
 #include "game/level/presentation/HorizontalMove.h"
+#include "game/level/presentation/LabelPlate.h"
+#include "game/level/presentation/TurnLight.h"
 #include "game/shell/AppController.h"
 #include "game/shell/AppState.h"
 #include "game/sound/AudioPlayer.h"
@@ -150,6 +152,16 @@ void LevelScene::Build(const MachineValues& values) {
   darkness.AddComponent<NightmareDarkness>();
   GameObject& hitLine = SpriteObject("HitLine", "Images/Level/HitLine", {kHitLineX, (kMachineLaneY + kPlayerLaneY) / 2, 0}, 2);
   hitLine.transform.localScale = Vec3(1, 0.62f, 1);
+  // Behind each lane a soft band, lit while it is that lane's turn.
+  GameObject& machineLight = SpriteObject("MachineLaneLight", "Images/Level/LaneLight", {0, kMachineLaneY, 0}, 1);
+  machineLight.GetComponent<SpriteRenderer>()->color = Color(1.0f, 0.86f, 0.3f, 0);
+  GameObject& playerLight = SpriteObject("PlayerLaneLight", "Images/Level/LaneLight", {0, kPlayerLaneY, 0}, 1);
+  playerLight.GetComponent<SpriteRenderer>()->color = Color(0.45f, 1.0f, 0.55f, 0);
+  GameObject& turnLight = GameObject::Create("TurnLight");
+  turnLight.AddComponent<TurnLight>([&](TurnLight& t) {
+    t.machineLight = machineLight.GetComponent<SpriteRenderer>();
+    t.playerLight = playerLight.GetComponent<SpriteRenderer>();
+  });
   GameObject& machineLane = GameObject::Create("MachineLane");
   machineLane.transform.localPosition = Vec3(kHitLineX, kMachineLaneY, 0);
   GameObject& playerLane = GameObject::Create("PlayerLane");
@@ -243,6 +255,16 @@ void LevelScene::Build(const MachineValues& values) {
   top.rect().Anchor({1, 1}, {1, 1});
   top.rect().anchoredPosition = Vec2(-120, -84);
   top.rect().sizeDelta = Vec2(220, 32);
+  top.alignment = TextAlign::Left;  // starts right of the trophy
+  GameObject& trophyObject = UIObject("Trophy", topObject);
+  trophyObject.AddComponent<Image>([](Image& img) {
+    img.sprite = Resources::LoadSprite("Images/Level/Trophy");
+    img.raycastTarget = false;
+    img.preserveAspect = true;
+    img.rect().Anchor({0, 0.5f}, {0, 0.5f});  // left of the best score's box
+    img.rect().anchoredPosition = Vec2(-24, 0);
+    img.rect().sizeDelta = Vec2(40, 40);
+  });
   GameObject& scoreObject = UIObject("Score", canvas);
   scoreObject.AddComponent<Score>([&](Score& s) {
     s.text = &score;
@@ -250,6 +272,17 @@ void LevelScene::Build(const MachineValues& values) {
     s.top = &top;
   });
 
+  // A plate behind each label shown for a moment, made at its drawn size.
+  auto plateFor = [&](const char* name, const char* sprite, Vec2 pos, Vec2 size) -> Image& {
+    GameObject& o = UIObject(name, canvas);
+    return o.AddComponent<Image>([&](Image& img) {
+      img.sprite = Resources::LoadSprite(sprite);
+      img.color = Color(1, 1, 1, 0);
+      img.raycastTarget = false;
+      img.rect().Centered(pos, size);
+    });
+  };
+  Image& countdownPlate = plateFor("CountdownPlate", "Images/Level/CountdownPlate", {0, 60}, {240, 240});
   GameObject& countdownObject = UIObject("Countdown", canvas);
   GameObject& countdownText = UIObject("CountdownText", countdownObject);
   Text& countdown = Label(countdownText, 220, Color(0.15f, 0.2f, 0.45f, 1));
@@ -258,11 +291,31 @@ void LevelScene::Build(const MachineValues& values) {
     c.textGO = &countdownText;
     c.text = &countdown;
   });
+  countdownPlate.gameObject().AddComponent<LabelPlate>([&](LabelPlate& p) {
+    p.label = &countdown;
+    p.plate = &countdownPlate;
+  });
 
+  Image& alertPlate = plateFor("InputAlertPlate", "Images/Level/AlertPlate", {-20, -40}, {500, 120});
   GameObject& alertObject = UIObject("InputAlert", canvas);
   Text& alert = Label(alertObject, 44, Color(0.2f, 0.2f, 0.5f, 1), "Poslouchej!");
-  alert.rect().Centered({0, -40}, {700, 70});
-  alertObject.AddComponent<InputAlert>([&](InputAlert& a) { a.text = &alert; });
+  alert.rect().Centered({40, -40}, {360, 70});
+  GameObject& listenObject = UIObject("InputAlertPicture", canvas);
+  Image& listen = listenObject.AddComponent<Image>([](Image& img) {
+    img.sprite = Resources::LoadSprite("Images/Level/Listen");
+    img.color = Color(1, 1, 1, 0);
+    img.raycastTarget = false;
+    img.preserveAspect = true;
+    img.rect().Centered({-170, -40}, {110, 110});
+  });
+  alertObject.AddComponent<InputAlert>([&](InputAlert& a) {
+    a.text = &alert;
+    a.picture = &listen;
+  });
+  alertPlate.gameObject().AddComponent<LabelPlate>([&](LabelPlate& p) {
+    p.label = &alert;
+    p.plate = &alertPlate;
+  });
 
   GameObject& resultObject = UIObject("Result", canvas);
   GameObject& panelObject = UIObject("ResultPanel", resultObject);
@@ -272,18 +325,33 @@ void LevelScene::Build(const MachineValues& values) {
     img.raycastTarget = false;
     img.rect().Anchor({0.5f, 1}, {0.5f, 1});
     img.rect().anchoredPosition = Vec2(0, -60);
-    img.rect().sizeDelta = Vec2(560, 72);
+    img.rect().sizeDelta = Vec2(740, 72);
+  });
+  // The picture overlaps the panel's left end, larger than the panel is high.
+  GameObject& resultPictureObject = UIObject("ResultPicture", resultObject);
+  Image& resultPicture = resultPictureObject.AddComponent<Image>([](Image& img) {
+    img.color = Color(1, 1, 1, 0);
+    img.raycastTarget = false;
+    img.preserveAspect = true;
+    img.rect().Anchor({0.5f, 1}, {0.5f, 1});
+    img.rect().anchoredPosition = Vec2(-330, -60);
+    img.rect().sizeDelta = Vec2(104, 104);
   });
   GameObject& resultTextObject = UIObject("ResultText", resultObject);
   Text& resultText = Label(resultTextObject, 34, Color(1, 1, 1, 0));
   resultText.rect().Anchor({0.5f, 1}, {0.5f, 1});
-  resultText.rect().anchoredPosition = Vec2(0, -60);
-  resultText.rect().sizeDelta = Vec2(560, 72);
+  resultText.rect().anchoredPosition = Vec2(44, -60);
+  resultText.rect().sizeDelta = Vec2(620, 72);
   resultObject.AddComponent<Result>([&](Result& r) {
     r.imageGO = &panelObject;
     r.image = &panel;
     r.textGO = &resultTextObject;
     r.text = &resultText;
+    r.picture = &resultPicture;
+    r.hitPicture = Resources::LoadSprite("Images/Level/JudgementHit");
+    r.timePicture = Resources::LoadSprite("Images/Level/JudgementTime");
+    r.missedPicture = Resources::LoadSprite("Images/Level/JudgementMissed");
+    r.wrongKeyPicture = Resources::LoadSprite("Images/Level/JudgementWrongKey");
   });
 
   // The machine after the level, the hero and the counters, so its start step

@@ -6,6 +6,7 @@
 #include "game/level/InputAlert.h"
 #include "game/level/Note.h"
 #include "game/level/Notes.h"
+#include "game/level/Result.h"
 #include "game/level/Score.h"
 #include "game/shell/AppState.h"
 
@@ -131,7 +132,49 @@ TEST_F(Judging, InputIsRefusedDuringTheCountInAndTheMachinesTact) {
   EXPECT_TRUE(Events("input").empty());
   EXPECT_TRUE(Judgements().empty());
   EXPECT_EQ(LivesLeft(), 3);
-  for (const auto& p : backend->plays()) EXPECT_NE(p.time, 10.75) << p.clip;  // no input sound
+  // No input sound: only the soft refusal, and the ear beside the alert.
+  for (const auto& p : backend->plays())
+    if (p.time == 10.75) EXPECT_EQ(p.clip, "Refused");
+  EXPECT_EQ(InputAlert::Instance->picture->color.a, 1.0f);
+}
+
+// Beside each judgement text a picture says the same without reading, and the
+// lane whose turn it is is lit.
+TEST_F(Judging, PicturesAndLightsSayWhatHappensWithoutReading) {
+  StartLevel(KirraLevel());
+  Result& result = *Result::Instance;
+  const std::pair<const char*, const Sprite*> pictures[] = {
+      {"HIT", result.hitPicture},
+      {"input not in tolerance interval", result.timePicture},
+      {"input already completed", result.timePicture},
+      {"wrong input type", result.wrongKeyPicture},
+      {"input interval missed", result.missedPicture},
+  };
+  for (const auto& [message, picture] : pictures) {
+    SCOPED_TRACE(message);
+    ASSERT_NE(picture, nullptr);
+    result.Play(std::string_view(message) == "HIT", message);
+    EXPECT_EQ(result.picture->sprite, picture);
+    EXPECT_EQ(result.picture->color.a, 1.0f);
+  }
+  EXPECT_NE(result.hitPicture, result.timePicture);
+  EXPECT_NE(result.missedPicture, result.wrongKeyPicture);
+
+  auto lit = [] {
+    GameObject* m = World::Get().Find("MachineLaneLight");
+    GameObject* p = World::Get().Find("PlayerLaneLight");
+    return std::make_pair(m->GetComponent<SpriteRenderer>()->color.a > 0, p->GetComponent<SpriteRenderer>()->color.a > 0);
+  };
+  RunUntil(10.5);  // counting in
+  EXPECT_EQ(lit(), std::make_pair(true, false));
+  RunUntil(12.5);  // the machine's tact
+  EXPECT_EQ(lit(), std::make_pair(true, false));
+  const NoteConfig& first = *PlayerNotes()[0];
+  RunUntil(14.1);  // the player's tact
+  EXPECT_EQ(lit(), std::make_pair(false, true));
+  RunUntil(first.End + 0.1);  // missed: silent until the restart
+  ASSERT_EQ(level().phase, LevelPhase::Silence);
+  EXPECT_EQ(lit(), std::make_pair(false, false));
 }
 
 TEST_F(Judging, BothKeysInOneFrameAreOneLowInput) {

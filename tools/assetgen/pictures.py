@@ -658,3 +658,125 @@ def avatar(signed):
                 c.poly(circle(S / 2 + dx * S * 0.07, S * 0.42, S * 0.025), OUTLINE)
             c.line(arc(S / 2, S * 0.47, S * 0.08, S * 0.06, 20, 160), OUTLINE, 3)
     return round_button(96, (60, 190, 120) if signed else (150, 150, 166), face)
+
+
+# ------------------------------------------------- feedback without reading
+# Pictures beside the judgement texts and the refused-press alert, a trophy
+# beside the best score, and the light behind the lane whose turn it is. Each
+# reads on its own, in colour and in greyscale (thick dark outlines).
+
+FEEDBACK_SIZE = 128
+
+
+def judgement_hit():
+    """A hit: a big smiling gold star with a glow."""
+    S = FEEDBACK_SIZE
+    c = Canvas(S, S)
+    c.glow(circle(S / 2, S / 2, S * 0.38), (255, 246, 150, 170), S * 0.07)
+    c.poly(rounded_star(S / 2, S * 0.54, S * 0.47, S * 0.23), YELLOW, OUTLINE, S * 0.05)
+    for dx in (-1, 1):
+        c.poly(ellipse(S / 2 + dx * S * 0.085, S * 0.5, S * 0.035, S * 0.05), OUTLINE)
+    c.line(arc(S / 2, S * 0.57, S * 0.09, S * 0.07, 20, 160), OUTLINE, S * 0.035)
+    return c.finish()
+
+
+def judgement_time():
+    """The wrong moment: an alarm clock with its hands and two bells."""
+    S = FEEDBACK_SIZE
+    c = Canvas(S, S)
+    cx, cy, r = S / 2, S * 0.56, S * 0.36
+    for side in (-1, 1):
+        c.poly(circle(cx + side * S * 0.27, S * 0.2, S * 0.11), (255, 150, 40), OUTLINE, S * 0.04)
+        c.line([(cx + side * S * 0.2, S * 0.86), (cx + side * S * 0.3, S * 0.96)], OUTLINE, S * 0.05)
+    c.poly(circle(cx, cy, r), (255, 150, 40), OUTLINE, S * 0.05)
+    c.poly(circle(cx, cy, r * 0.78), WHITE, OUTLINE, S * 0.03)
+    for k in range(12):
+        a = math.radians(k * 30)
+        c.poly(circle(cx + math.cos(a) * r * 0.64, cy + math.sin(a) * r * 0.64, S * 0.018), OUTLINE)
+    c.line([(cx, cy), (cx, cy - r * 0.55)], OUTLINE, S * 0.05)
+    c.line([(cx, cy), (cx + r * 0.42, cy + r * 0.12)], OUTLINE, S * 0.045)
+    c.poly(circle(cx, cy, S * 0.035), (240, 72, 60), OUTLINE, S * 0.015)
+    return c.finish()
+
+
+def ear(c, cx, cy, s, waves=True):
+    """A listening ear (pink) with sound waves coming to it from the right."""
+    skin = (255, 196, 170)
+    outer = ellipse(cx, cy, s * 0.3, s * 0.42, n=96)
+    c.poly(outer, skin, OUTLINE, s * 0.05)
+    c.line(arc(cx + s * 0.02, cy - s * 0.05, s * 0.17, s * 0.24, 150, 390), (200, 110, 100), s * 0.06)
+    c.poly(ellipse(cx + s * 0.02, cy + s * 0.08, s * 0.07, s * 0.1), (230, 140, 130))
+    if waves:
+        for i in range(3):
+            r = s * (0.46 + 0.14 * i)
+            c.line(arc(cx + s * 0.05, cy, r, r, -35, 35), (40, 160, 255), s * 0.05)
+
+
+def judgement_missed():
+    """No press: a finger tapping a key, with tap marks (do press)."""
+    S = FEEDBACK_SIZE
+    c = Canvas(S, S)
+    c.poly(rrect(S * 0.16, S * 0.56, S * 0.84, S * 0.9, S * 0.1), (150, 154, 170), OUTLINE, S * 0.04)
+    c.poly(rrect(S * 0.16, S * 0.5, S * 0.84, S * 0.84, S * 0.1), (246, 246, 250), OUTLINE, S * 0.04)
+    finger(c, S * 0.5, S * 0.55, S * 0.52, 1)
+    return c.finish()
+
+
+def judgement_wrong_key():
+    """The wrong key: the bird and the drum swapped, with two arrows between."""
+    S = FEEDBACK_SIZE
+    c = Canvas(S, S)
+    draw(c, high_symbol(S * 0.22, S * 0.56, S * 0.42, ow=S * 0.03))
+    draw(c, low_symbol(S * 0.78, S * 0.6, S * 0.42, ow=S * 0.03))
+    draw(c, arrow(S * 0.5, S * 0.36, S * 0.3, S * 0.2, "right", YELLOW, S * 0.03))
+    draw(c, arrow(S * 0.5, S * 0.76, S * 0.3, S * 0.2, "left", YELLOW, S * 0.03))
+    return c.finish()
+
+
+def listen():
+    """The refused press (the machine is playing): a big ear listening."""
+    S = FEEDBACK_SIZE
+    c = Canvas(S, S)
+    ear(c, S * 0.36, S * 0.5, S * 0.8)
+    return c.finish()
+
+
+def trophy():
+    """Beside the best score: a golden cup on a stand."""
+    S = 64
+    c = Canvas(S, S)
+    gold, dark = (255, 200, 40), (200, 140, 20)
+    for side in (-1, 1):
+        c.line(arc(S / 2 + side * S * 0.26, S * 0.3, S * 0.12, S * 0.13, 90 - side * 90 - 90, 90 - side * 90 + 90),
+               OUTLINE, S * 0.07)
+        c.line(arc(S / 2 + side * S * 0.26, S * 0.3, S * 0.12, S * 0.13, 90 - side * 90 - 90, 90 - side * 90 + 90),
+               gold, S * 0.035)
+    cup = [(S * 0.24, S * 0.12), (S * 0.76, S * 0.12)] + arc(S / 2, S * 0.3, S * 0.26, S * 0.3, 0, 180)[::-1][::-1]
+    c.poly(sorted_hull(cup, S / 2, S * 0.28), gold, OUTLINE, S * 0.05)
+    c.poly(rrect(S * 0.44, S * 0.56, S * 0.56, S * 0.74, S * 0.02), dark, OUTLINE, S * 0.04)
+    c.poly(rrect(S * 0.28, S * 0.74, S * 0.72, S * 0.9, S * 0.05), dark, OUTLINE, S * 0.05)
+    c.poly(ellipse(S * 0.38, S * 0.24, S * 0.05, S * 0.08, -20), (255, 246, 190))
+    return c.finish()
+
+
+def lane_light():
+    """A soft white band as wide as the screen (1280x100, drawn unscaled):
+    tinted and shown behind the lane whose turn it is."""
+    w, h = 1280, 100
+    ys = np.abs(np.arange(h) - (h - 1) / 2) / (h / 2)
+    a = np.clip(1.0 - ys ** 3, 0, 1) * 120
+    xs = np.arange(w)
+    fade = np.clip(np.minimum(xs, w - 1 - xs) / 40.0, 0, 1)
+    alpha = np.round(a[:, None] * fade[None, :]).astype(np.uint8)
+    rgb = np.full((h, w, 3), 255, np.uint8)
+    return Image.fromarray(np.concatenate([rgb, alpha[..., None]], axis=2), "RGBA")
+
+
+def label_plate(w, h, rad):
+    """A near-white rounded plate behind a label the level shows for a moment
+    (the count-in numbers, the refused-press alert), made at the size it is
+    drawn, so it is never scaled: the code tints it light or, on Nightmare,
+    dark, and fades it with its label."""
+    c = Canvas(w, h)
+    c.poly(rrect(3, 3, w - 3, h - 3, rad), WHITE, (210, 210, 220), 3)
+    return c.finish()

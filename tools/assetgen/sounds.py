@@ -22,6 +22,16 @@ def click():
     return fade_tail(normalise(y, -3), 5)
 
 
+def refused():
+    """A press while the machine plays: a soft "uh-uh", two short falling
+    marimba-like notes (E5, then C5), quiet next to the notes."""
+    d1, d2 = 0.12, 0.2
+    y = np.zeros(int(SR * 0.34))
+    mix_at(y, partials(note_freq(76), d1, [(1, 1.0, 0.05), (3.0, 0.2, 0.02)]), 0.0)
+    mix_at(y, partials(note_freq(72), d2, [(1, 1.0, 0.08), (3.0, 0.2, 0.03)]), 0.13)
+    return fade_tail(normalise(y, -9), 10)
+
+
 def metronome(first):
     d = 0.09
     f = 1900 if first else 1250

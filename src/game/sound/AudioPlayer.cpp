@@ -126,6 +126,10 @@ void AudioPlayer::PlayMetronome(bool first) {
             "PlayMetronome");
 }
 
+void AudioPlayer::PlayRefused() {
+  if (library) OneShot(fxAudioSource, library->refused, 1, "PlayRefused");
+}
+
 void AudioPlayer::LevelCompleted(bool unlockingLevel) {
   if (!library) return;
   // The hero's completion line; for an unlock also the speech, which begins

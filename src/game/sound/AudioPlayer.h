@@ -45,6 +45,8 @@ class AudioPlayer : public Component {
   void PlayAutomatSound(SoundType type);
   void PlayInputSound(SoundType type);
   void PlayMetronome(bool first);
+  // A soft "uh-uh" for a press refused while the machine counts in or plays.
+  void PlayRefused();
   void LevelCompleted(bool unlockingLevel);
 
   // Lays out the sound output's object with its authored values (menu music,

@@ -51,6 +51,7 @@ std::shared_ptr<SoundLibrarySO> SoundLibrarySO::Default() {
   lib->highClip = clip("Sounds/High");
   lib->metronomeFirst = clip("Sounds/MetronomeFirst");
   lib->metronomeDefault = clip("Sounds/Metronome");
+  lib->refused = clip("Sounds/Refused");
   lib->levelUnlockedArray = LoadedClips({clip("Sounds/LevelUnlocked1"), clip("Sounds/LevelUnlocked2")});
   lib->failArray = LoadedClips({clip("Sounds/Fail1"), clip("Sounds/Fail2")});
   lib->clickArray = LoadedClips({clip("Sounds/Click")});

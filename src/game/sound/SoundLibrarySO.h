@@ -15,6 +15,7 @@ struct SoundLibrarySO {
   const AudioClip* highClip = nullptr;
   const AudioClip* metronomeFirst = nullptr;
   const AudioClip* metronomeDefault = nullptr;
+  const AudioClip* refused = nullptr;  // a press refused while the machine plays
   std::vector<const AudioClip*> levelUnlockedArray;
   std::vector<const AudioClip*> failArray;
   std::vector<const AudioClip*> clickArray;
