@@ -141,18 +141,18 @@ void MenuBar(GameObject& root) {
 }
 
 void FormLogin(GameObject& root) {
-  GameObject& form = At("FormLogin", root, {0, 16}, {560, 440});
+  GameObject& form = At("FormLogin", root, {0, 6}, {560, 470});
   Panel(form);
-  Label(At("Title", form, {0, 170}, {500, 56}), "Přihlášení", 38, kInk);
-  Label(At("UserLabel", form, {0, 118}, {440, 34}), "Přezdívka", 24, kInk, true, TextAlign::Left);
-  Label(At("PasswordLabel", form, {0, 26}, {440, 34}), "Heslo", 24, kInk, true, TextAlign::Left);
-  Field(form, "User", "Tvoje přezdívka", {0, 78}, kTabUser, false);                  // 3
-  Field(form, "Password", "Tvoje heslo", {0, -14}, kTabPassword, true);            // 4
-  Button& login = WideButton(form, "LoginButton", {0, -102}, {320, 78}, kTabLogin);  // 5
+  Label(At("Title", form, {0, 196}, {500, 56}), "Přihlášení", 38, kInk);
+  Label(At("UserLabel", form, {0, 155}, {440, 34}), "Přezdívka", 24, kInk, true, TextAlign::Left);
+  Label(At("PasswordLabel", form, {0, 41}, {440, 34}), "Heslo", 24, kInk, true, TextAlign::Left);
+  Field(form, "User", "Tvoje přezdívka", {0, 96}, kTabUser, false);                  // 3
+  Field(form, "Password", "Tvoje heslo", {0, -18}, kTabPassword, true);            // 4
+  Button& login = WideButton(form, "LoginButton", {0, -104}, {320, 78}, kTabLogin);  // 5
   Wire(login, &Settings::ButtonLoginHandler_Inspector);
   GameObject& loginLabel = Node("Label", login.gameObject(), [](RectTransform& r) { r.Stretch(); });
   Label(loginLabel, "Přihlásit se", 32, Color::White());
-  Wire(LinkButton(form, "RegisterButton", "Nemáš účet? Registrace", {0, -176}, {360, 52}, kTabRegister),
+  Wire(LinkButton(form, "RegisterButton", "Nemáš účet? Registrace", {0, -182}, {360, 52}, kTabRegister),
        &Settings::ButtonRegisterHandler_Inspector);
 }
 
@@ -168,7 +168,7 @@ void FormLogout(GameObject& root) {
 }
 
 void Console(GameObject& root) {
-  GameObject& console = At("Console", root, {0, -268}, {960, 92});
+  GameObject& console = At("Console", root, {0, -292}, {960, 80});
   Label(console, "", 26, kConsoleInk);
 }
 

@@ -84,7 +84,6 @@ def form():
     c = Canvas(w, h)
     c.poly(rrect(6, 14, w - 6, h - 2, 36), (0, 0, 0, 60))
     c.poly(rrect(6, 6, w - 6, h - 10, 36), PANEL, PANEL_EDGE, 5)
-    c.poly(rrect(26, 18, w - 26, 30, 6), shade(PANEL_EDGE, 1.55))
     return c.finish()
 
 
