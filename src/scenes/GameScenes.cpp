@@ -12,8 +12,6 @@
 #include "game/sound/AudioPlayer.h"
 #include "game/shell/StartHomeButton.h"
 #include "scenes/HomeScene.h"
-#include "template/network/RestAPI.h"
-#include "template/portal/Zubrak.h"
 #include "scenes/IntroScene.h"
 #include "scenes/LevelScene.h"
 #include "scenes/LevelSelectScene.h"
@@ -63,12 +61,6 @@ GameObject& MenuBase(Color sky, const char* backgroundSprite) {
     i.raycastTarget = false;
   });
   return canvas;
-}
-
-void Bootstrap() {
-  GameObject& o = GameObject::Create("Zubrak");
-  o.AddComponent<network::RestAPI>();  // first: the bootstrap starts it at its own creation
-  o.AddComponent<Zubrak>();
 }
 
 Button& HomeButton(GameObject& canvas, Vec2 offset, float size) {

@@ -32,10 +32,6 @@ void AudioPlayer();
 // What every menu starts with: the camera, the sound output, the application
 // controller and a full-screen canvas with a background picture; returns the canvas.
 GameObject& MenuBase(Color sky, const char* backgroundSprite);
-// The portal bootstrap: the service client (RestAPI) and the bootstrap
-// (Zubrak) on one object, kept across loads; a later copy tracks its visit
-// and removes itself. Laid out after the settings menu, so the menu hears INIT.
-void Bootstrap();
 // The home button, its top-left corner at `offset` from the screen's top-left
 // corner (design pixels), with Escape doing the same.
 Button& HomeButton(GameObject& canvas, Vec2 offset = {20, -16}, float size = 104);

@@ -13,6 +13,7 @@
 #include "game/shell/WebGLActivation.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SettingsMenu.h"
+#include "template/portal/Director.h"
 #include "template/network/RestAPI.h"
 #include "template/portal/Zubrak.h"
 
@@ -49,6 +50,8 @@ void BuildHomeScene() {
   bootstrap.AddComponent<network::RestAPI>();
   scene_parts::SettingsMenu();
   bootstrap.AddComponent<Zubrak>();
+  // The game's side of the portal shell, listening to the settings menu.
+  GameObject::Create("Director").AddComponent<Director>();
 
   GameObject& canvas = scene_parts::MenuBase(kSky, "Images/Home/Background");
 
