@@ -96,6 +96,11 @@ void SettingsTest::TearDown() {
 void SettingsTest::LoadHome(Zubrak::NetworkServicesStatus services) {
   services_ = services;
   SceneManager::LoadSceneNow("Home");
+  Journalling();
+  backend.StepFrame();
+}
+
+void SettingsTest::Journalling() {
   if (!journalling_) {  // once: the channel lives on the menu, which stays
     journalling_ = true;
     SettingsEvent::AddEventListener(SType::MENU_OPEN, Record<SType::MENU_OPEN>);
@@ -105,7 +110,6 @@ void SettingsTest::LoadHome(Zubrak::NetworkServicesStatus services) {
     SettingsEvent::AddEventListener(SType::LOGIN_MANUAL, Record<SType::LOGIN_MANUAL>);
     SettingsEvent::AddEventListener(SType::LOGOUT, Record<SType::LOGOUT>);
   }
-  backend.StepFrame();
 }
 
 bool SettingsTest::AwaitPublications(size_t count) {

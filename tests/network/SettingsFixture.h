@@ -43,6 +43,8 @@ class SettingsTest : public PortalTest {
 
   // Loads the home scene (the menu and the bootstrap start as it is built) and steps a frame.
   void LoadHome(Zubrak::NetworkServicesStatus services = Zubrak::NetworkServicesStatus::ENABLED);
+  // Journals every SettingsEvent publication from now on (once per menu).
+  void Journalling();
   // Steps until the journal holds `count` publications (or the cap).
   bool AwaitPublications(size_t count);
   // The automatic login has ended (LOGIN_AUTO published).

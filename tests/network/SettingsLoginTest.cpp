@@ -4,6 +4,8 @@
 // with their console texts, logout, the bar only in "Home", and switched-off
 // network services.
 #include "network/SettingsFixture.h"
+#include "game/shell/HomeController.h"
+#include "scenes/GameScenes.h"
 #include "template/network/LocalStorage.h"
 #include "template/portal/settings/Interface.h"
 
@@ -280,6 +282,38 @@ TEST_F(SettingsTest, SwitchedOffNetworkServicesKeepTheMenuDisabled) {
   EXPECT_EQ(menu().statusMenu, StatusMenu::CLOSED);
   EXPECT_TRUE(Journal().empty());
   EXPECT_EQ(RecordCount(), mark);
+}
+
+TEST_F(SettingsTest, TheGamesHomeSceneStartsTheMenuBeforeTheBootstrapAndFixesTheFocusOrder) {
+  Application::SetDevelopmentBuild(true);  // with the clear-save button
+  SceneManager::SetBuildList(GameScenes());
+  const size_t mark = RecordCount();
+  SceneManager::LoadSceneNow("Home");
+  Journalling();
+  ASSERT_TRUE(AwaitAutoLogin());
+  EXPECT_EQ(Journal(), (Lines{"TOKEN OK", "LOGIN_AUTO ERROR"}));
+  EXPECT_EQ(OperationsSince(mark).front(), "createToken");  // the menu heard INIT
+  EXPECT_EQ(menu().statusButtons, StatusButtons::ENABLED);
+
+  // Play, the menu button, then the other controls with clear-save last.
+  Button* playControl = HomeController::Instance->button.get();
+  Button* clearSave = World::Get().Find("ClearSave")->GetComponent<Button>();
+  EXPECT_EQ(focused(), playControl);
+  Press(Key::Tab);
+  EXPECT_EQ(focused(), MenuButton());
+  Press(Key::Tab);
+  EXPECT_EQ(focused(), clearSave);
+  Press(Key::Tab);
+  EXPECT_EQ(focused(), playControl);
+  Press(Key::Tab);
+  Press(Key::Return);
+  EXPECT_EQ(menu().statusMenu, StatusMenu::OPENED);
+  EXPECT_EQ(focused(), Interface::FormLogin::inputFieldUser.get());
+  EXPECT_FALSE(playControl->interactable);  // the save game's handler: no play while the menu is open
+  Press(Key::Escape);
+  EXPECT_EQ(Journal().back(), "MENU_CLOSE OK");
+  EXPECT_EQ(focused(), playControl);
+  EXPECT_TRUE(playControl->interactable);
 }
 
 }  // namespace
