@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/common/GameStart.h"
-#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
@@ -76,22 +75,6 @@ void InstallWebServices(const std::shared_ptr<WebPageBridge>& bridge) {
   Services::SetPageBridge(bridge);
 }
 
-// Until the portal shell installs its own receiver, the page's mute toggle
-// is answered here: "true" mutes all sound, "false" sets full volume.
-void InstallInterimPageReceiver(WebPageBridge& bridge) {
-  bridge.SetReceiver([](const std::string& name, const std::string& payload) {
-    if (name != "SoundMute") {
-      Log::Warning("Message from the page that nothing handles yet: " + name);
-      return;
-    }
-    std::string v;
-    for (char c : payload)
-      if (!std::isspace(static_cast<unsigned char>(c))) v += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (v == "true") Audio::SetMasterVolume(0);
-    else if (v == "false") Audio::SetMasterVolume(1);
-  });
-}
-
 void RunFrame() {
   gBackend->StepFrame();
   if (!gFirstFrameSeen) {
@@ -132,7 +115,6 @@ int Start() {
   backend.Open();
   backend.Attach();
   backend.SetPageBridge(bridge.get());
-  InstallInterimPageReceiver(*bridge);
   SceneManager::AddSceneLoaded([](const std::string& name, int) { hopsa_web_scene(name.c_str()); });
 
   if (!EnterFirstScene(o, setups, *startScene)) return kExitFailure;

@@ -71,6 +71,8 @@ describe('browser game', () => {
                  `${(figures.bytesUntilHome / 1024).toFixed(1)} KB transferred until Home`);
     for (const [name, bytes] of figures.files) t.diagnostic(`  ${name} ${(bytes / 1024).toFixed(1)} KB`);
     assert.equal(await page.evaluate(() => Module.hopsaScene), 'Home');
+    const told = await page.evaluate(() => hopsaHost.events.map((e) => e.name));
+    assert.deepEqual(told.filter((n) => n === 'UnityAppReady'), ['UnityAppReady'], 'one ready notice reached the page');
     assert.ok(await canvasColours(page) > 20, 'the canvas shows a picture');
     await page.screenshot({path: join(shots, 'web-home.png')});
     assert.deepEqual(errorsOf(messages), []);
@@ -110,6 +112,24 @@ describe('browser game', () => {
     assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true');
     await page.click('#mute');
     await page.waitForFunction(() => hopsaGame.masterGain() === 1, null, {timeout: 5000});
+    assert.deepEqual(errorsOf(messages), []);
+    await context.close();
+  });
+
+  test('the contest form opens for the game and its closing reaches the game', async () => {
+    const {context, page, messages} = await openPage(browser);
+    await page.goto(server.url);
+    await homeReady(page);
+    // What the game sends for ShowContestForm(score).
+    await page.evaluate(() => hopsaHost.fromGame('ShowContestForm', '1234'));
+    assert.equal(await page.evaluate(() => document.getElementById('contest').open), true);
+    assert.equal(await page.textContent('#contest-score'), '1234');
+    await page.click('#contest-close');
+    assert.equal(await page.evaluate(() => document.getElementById('contest').open), false);
+    // The game takes the message in its next frame; nobody to receive it would be a warning.
+    await page.waitForFunction(() => hopsaGame.pendingMessages() === 0, null, {timeout: 5000});
+    await page.waitForTimeout(100);
+    assert.deepEqual(messages.filter((m) => /without a receiver|nothing handles/.test(m.text)), []);
     assert.deepEqual(errorsOf(messages), []);
     await context.close();
   });

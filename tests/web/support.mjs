@@ -143,7 +143,14 @@ export async function openPage(browser, options = {}) {
   return {context, page, messages};
 }
 
-export const errorsOf = (messages) => messages.filter((m) => m.type === 'error' || m.type === 'pageerror' || m.type === 'requestfailed');
+// Error lines the game writes on purpose in a browser: the settings menu
+// leaves the page's game (the page reports the login), so registering on its
+// channel reports the missing menu, as the channel's rule says.
+const expectedInBrowser = [/^Settings prefab is missing!$/];
+
+export const errorsOf = (messages) => messages.filter((m) =>
+  (m.type === 'error' || m.type === 'pageerror' || m.type === 'requestfailed') &&
+  !(m.type === 'error' && expectedInBrowser.some((re) => re.test(m.text))));
 
 // Waits until the game runs scene `name`.
 export async function waitForScene(page, name, timeout = 30000) {

@@ -170,7 +170,9 @@ var LibraryHopsaWeb = {
         prefetch: function() { HW.prefetch(); },
         plays: function() { return HW.plays.slice(); },
         trace: function() { return HW.trace.slice(); },
-        loads: function() { return {done: HW.loaded, total: HW.pending}; }
+        loads: function() { return {done: HW.loaded, total: HW.pending}; },
+        pendingMessages: function() { return HW.inbox.length; },
+        heapBytes: function() { return HEAP8.length; }
       };
       window.addEventListener('message', function(e) {
         if (e.origin !== window.location.origin) return;  // only the page's own origin speaks to the game
