@@ -76,7 +76,9 @@ void InstallWebServices(const std::shared_ptr<WebPageBridge>& bridge) {
 }
 
 void RunFrame() {
+  hopsa_web_frame_begin();
   gBackend->StepFrame();
+  hopsa_web_frame_end();
   if (!gFirstFrameSeen) {
     gFirstFrameSeen = true;
     hopsa_web_first_frame();

@@ -14,6 +14,8 @@ int hopsa_web_poll_events(double* buf, int max);
 char* hopsa_web_take_text();
 void hopsa_web_scene(const char* name);
 void hopsa_web_first_frame();
+void hopsa_web_frame_begin();
+void hopsa_web_frame_end();
 void hopsa_web_log(int level, const char* text);
 void hopsa_web_trace(const char* line);
 char* hopsa_web_query();

@@ -346,6 +346,14 @@ var LibraryHopsaWeb = {
     Module['hopsaScene'] = n;
     window.dispatchEvent(new CustomEvent('hopsa-scene', {detail: n}));
   },
+  // Frame marks on the page's performance timeline ("hopsa-frame" measures),
+  // only when the page asks for them (Module.hopsaMeasureFrames = true).
+  hopsa_web_frame_begin: function() {
+    if (Module['hopsaMeasureFrames']) performance.mark('hopsa-frame-start');
+  },
+  hopsa_web_frame_end: function() {
+    if (Module['hopsaMeasureFrames']) performance.measure('hopsa-frame', 'hopsa-frame-start');
+  },
   hopsa_web_first_frame: function() {
     Module['hopsaFirstFrame'] = performance.now();
     window.dispatchEvent(new CustomEvent('hopsa-first-frame'));
