@@ -210,7 +210,9 @@ TEST_F(SettingsTest, FailedManualLoginsShowTheirText) {
     EXPECT_EQ(menu().statusMenu, StatusMenu::OPENED);
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(sim().ClearFaults());
-    if (RestAPI::Token().empty()) ASSERT_FALSE(NewToken().empty());
+    if (RestAPI::Token().empty()) {
+      ASSERT_FALSE(NewToken().empty());
+    }
   }
 }
 
