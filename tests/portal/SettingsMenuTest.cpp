@@ -171,6 +171,19 @@ TEST_F(SettingsMenuTest, TheMenuButtonOpensAndClosesWithItsColoursEventsAndFocus
   EXPECT_EQ(Interface::FormLogin::buttonTextField->color, s.colors.buttonEnabled);
   EXPECT_EQ(EventSystem::selected(), Interface::FormLogin::inputFieldUser.get());
   EXPECT_TRUE(Interface::FormLogin::inputFieldUser->IsEditing());
+  // The keyboard stays on the open menu: the play control beneath is never reached.
+  std::vector<Selectable*> visited;
+  for (int i = 0; i < 6; ++i) {
+    Press(Key::Tab);
+    visited.push_back(EventSystem::selected());
+  }
+  const std::vector<Selectable*> order = {
+      Interface::FormLogin::inputFieldPassword.get(),
+      &ButtonOf(Interface::Child(Interface::FormLogin::body.get(), 5)), &RegisterButton(),
+      Interface::Menu::button->gameObject().GetComponent<Button>(), Interface::FormLogin::inputFieldUser.get(),
+      Interface::FormLogin::inputFieldPassword.get()};
+  EXPECT_EQ(visited, order);
+  Interface::FormLogin::inputFieldPassword->DeactivateInputField();
 
   // A login under way greys the menu button and the login label.
   s.statusButtons = StatusButtons::DISABLED;

@@ -71,5 +71,36 @@ TEST_F(TabOrderTest, TabBetweenTwoFieldsCarriesTheTyping) {
   EventSystem::SetKeyboardNavigation(true);
 }
 
+TEST_F(TabOrderTest, ANavigationScopeKeepsTabAndArrowsUnderItsRoot) {
+  Button& outside = Make<Button>({0, 0}, {100, 50});
+  GameObject& menu = GameObject::Create("Menu", canvas);
+  menu.AddComponent<RectTransform>().Stretch();
+  auto inMenu = [&](Vec2 pos, int order) -> Button& {
+    GameObject& o = GameObject::Create("Item", &menu);
+    o.AddComponent<RectTransform>().Centered(pos, {100, 50});
+    return o.AddComponent<Button>([order](Button& b) { b.tabOrder = order; });
+  };
+  Button& first = inMenu({-200, 0}, 1);
+  Button& second = inMenu({200, 0}, 2);
+  backend.StepFrame();
+  EventSystem::SetNavigationScope(&menu);
+  first.Select();
+  for (int i = 0; i < 4; ++i) {
+    Press(Key::Tab);
+    EXPECT_NE(EventSystem::selected(), &outside);
+  }
+  second.Select();
+  Press(Key::Left);  // the nearest to the left lies outside: first, beyond it, is taken
+  EXPECT_EQ(EventSystem::selected(), &first);
+  EventSystem::SetNavigationScope(nullptr);
+  Press(Key::Right);
+  EXPECT_EQ(EventSystem::selected(), &outside);
+  // The scope goes with its root.
+  EventSystem::SetNavigationScope(&menu);
+  Destroy(menu);
+  backend.StepFrame();
+  EXPECT_EQ(EventSystem::navigationScope(), nullptr);
+}
+
 }  // namespace
 }  // namespace hopsa::test

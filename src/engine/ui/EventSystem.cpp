@@ -18,6 +18,7 @@ namespace {
 struct EventState {
   Ref<Selectable> selected;
   Ref<Component> textFocus;
+  Ref<GameObject> scope;
   bool navigation = true;
   struct Pressed {
     Ref<GameObject> target;
@@ -65,6 +66,15 @@ Vec2 Dir(Key k) {
   }
 }
 
+// Under the navigation scope (everything when there is none).
+bool InScope(const Selectable& s) {
+  GameObject* root = E().scope.get();
+  if (!root) return true;
+  for (const GameObject* o = &s.gameObject(); o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
 void Navigate(Key k) {
   auto& e = E();
   Selectable* cur = e.selected.get();
@@ -77,7 +87,7 @@ void Navigate(Key k) {
   Selectable* best = nullptr;
   float bestScore = 1e30f;
   for (auto* s : all) {
-    if (s == cur || !s->interactable || !s->isActiveAndEnabled()) continue;
+    if (s == cur || !s->interactable || !s->isActiveAndEnabled() || !InScope(*s)) continue;
     Vec2 to = s->rect().ScreenRect().Center();
     Vec2 v = to - from;
     float along = v.x * d.x + v.y * d.y;
@@ -100,7 +110,9 @@ void TabForward() {
   auto& e = E();
   std::vector<Selectable*> all;
   World::Get().FindObjectsOfType(all);
-  std::erase_if(all, [](Selectable* s) { return s->tabOrder < 0 || !s->interactable || !s->isActiveAndEnabled(); });
+  std::erase_if(all, [](Selectable* s) {
+    return s->tabOrder < 0 || !s->interactable || !s->isActiveAndEnabled() || !InScope(*s);
+  });
   if (all.empty()) return;
   std::stable_sort(all.begin(), all.end(), [](Selectable* a, Selectable* b) { return a->tabOrder < b->tabOrder; });
   auto at = std::find(all.begin(), all.end(), e.selected.get());
@@ -117,11 +129,14 @@ void EventSystem::SetSelected(Selectable* s) { E().selected = s; }
 void EventSystem::SetKeyboardNavigation(bool on) { E().navigation = on; }
 Component* EventSystem::textFocus() { return E().textFocus.get(); }
 void EventSystem::SetTextFocus(Component* c) { E().textFocus = c; }
+void EventSystem::SetNavigationScope(GameObject* root) { E().scope = root; }
+GameObject* EventSystem::navigationScope() { return E().scope.get(); }
 
 void EventSystem::Reset() {
   auto& e = E();
   e.selected.reset();
   e.textFocus.reset();
+  e.scope.reset();
   e.pressed.clear();
   e.navigation = true;
 }

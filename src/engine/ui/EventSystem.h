@@ -17,6 +17,11 @@ class EventSystem {
   static void SetSelected(Selectable* s);
   // Arrow-key navigation and Return/Space submit; on by default.
   static void SetKeyboardNavigation(bool on);
+  // While set, Tab and the arrow keys reach only controls under `root` (a
+  // menu drawn over the scene keeps the keyboard off what it covers); null
+  // lifts the limit, and so does the root leaving the world.
+  static void SetNavigationScope(GameObject* root);
+  static GameObject* navigationScope();
   // The object a pointer would hit at a screen point (null when nothing).
   static GameObject* Raycast(Vec2 screenPoint);
   // The control that takes typed text (an input field), if any.

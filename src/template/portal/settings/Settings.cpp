@@ -330,6 +330,8 @@ void Settings::UpdateComponents() {
   UpdateForms();
   UpdateConsole();
   UpdateBackground();
+  // The open menu covers the scene: the keyboard stays on the menu's controls.
+  EventSystem::SetNavigationScope(statusMenu == StatusMenu::OPENED ? &gameObject() : nullptr);
   // The register check stands in for the login form while it is open.
   if (RegisterCheck* check = registerCheck.get(); check && check->IsOpen()) {
     if (statusMenu != StatusMenu::OPENED || RestAPI::UserLogged)
