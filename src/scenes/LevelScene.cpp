@@ -29,6 +29,7 @@
 #include "game/level/Tutorial.h"
 #include "game/level/UserInput.h"
 #include "game/level/dev/DevPanel.h"
+#include "game/level/presentation/Celebration.h"
 #include "game/level/presentation/HorizontalMove.h"
 #include "game/level/presentation/LabelPlate.h"
 #include "game/level/presentation/TurnLight.h"
@@ -324,24 +325,26 @@ void LevelScene::Build(const MachineValues& values) {
     img.color = Color(1, 1, 1, 0);
     img.raycastTarget = false;
     img.rect().Anchor({0.5f, 1}, {0.5f, 1});
-    img.rect().anchoredPosition = Vec2(0, -60);
-    img.rect().sizeDelta = Vec2(740, 72);
+    img.rect().anchoredPosition = Vec2(80, -60);
+    img.rect().sizeDelta = Vec2(620, 72);
   });
-  // The picture overlaps the panel's left end, larger than the panel is high.
+  // The panel leaves the shell's Home button (top left) and the Freestyle
+  // score (top right) clear. The picture overlaps its left end, larger than
+  // the panel is high.
   GameObject& resultPictureObject = UIObject("ResultPicture", resultObject);
   Image& resultPicture = resultPictureObject.AddComponent<Image>([](Image& img) {
     img.color = Color(1, 1, 1, 0);
     img.raycastTarget = false;
     img.preserveAspect = true;
     img.rect().Anchor({0.5f, 1}, {0.5f, 1});
-    img.rect().anchoredPosition = Vec2(-330, -60);
-    img.rect().sizeDelta = Vec2(104, 104);
+    img.rect().anchoredPosition = Vec2(-184, -60);
+    img.rect().sizeDelta = Vec2(100, 100);
   });
   GameObject& resultTextObject = UIObject("ResultText", resultObject);
-  Text& resultText = Label(resultTextObject, 34, Color(1, 1, 1, 0));
+  Text& resultText = Label(resultTextObject, 28, Color(1, 1, 1, 0));
   resultText.rect().Anchor({0.5f, 1}, {0.5f, 1});
-  resultText.rect().anchoredPosition = Vec2(44, -60);
-  resultText.rect().sizeDelta = Vec2(620, 72);
+  resultText.rect().anchoredPosition = Vec2(126, -60);
+  resultText.rect().sizeDelta = Vec2(520, 72);
   resultObject.AddComponent<Result>([&](Result& r) {
     r.imageGO = &panelObject;
     r.image = &panel;
@@ -352,6 +355,31 @@ void LevelScene::Build(const MachineValues& values) {
     r.timePicture = Resources::LoadSprite("Images/Level/JudgementTime");
     r.missedPicture = Resources::LoadSprite("Images/Level/JudgementMissed");
     r.wrongKeyPicture = Resources::LoadSprite("Images/Level/JudgementWrongKey");
+  });
+
+  // The celebration of a completed level, above everything else (and above a
+  // development build's tuning panel).
+  GameObject& celebration = UIObject("Celebration", canvas);
+  std::vector<Ref<Image>> sparks;
+  for (int i = 0; i < 10; ++i) {
+    GameObject& spark = UIObject("Spark", celebration);
+    sparks.push_back(&spark.AddComponent<Image>([](Image& img) {
+      img.sprite = Resources::LoadSprite("Images/Level/JudgementHit");
+      img.raycastTarget = false;
+      img.preserveAspect = true;
+      img.rect().Centered({0, 90}, {56, 56});
+    }));
+  }
+  GameObject& bigStar = UIObject("CelebrationStar", celebration);
+  Image& star = bigStar.AddComponent<Image>([](Image& img) {
+    img.sprite = Resources::LoadSprite("Images/Level/JudgementHit");
+    img.raycastTarget = false;
+    img.preserveAspect = true;
+    img.rect().Centered({0, 90}, {340, 340});
+  });
+  celebration.AddComponent<Celebration>([&](Celebration& c) {
+    c.star = &star;
+    c.sparks = sparks;
   });
 
   // The machine after the level, the hero and the counters, so its start step

@@ -73,6 +73,18 @@ Button& DifficultyButton(GameObject& card, LevelDifficulty difficulty) {
     i.raycastTarget = false;
     if (!i.sprite) i.color = Color{0.3f, 0.3f, 0.35f, 0.6f};
   });
+  // The tick, shown by the card once the level is completed.
+  GameObject& tick = GameObject::Create(Character::kCompletedChild, &o);
+  tick.AddComponent<RectTransform>([](RectTransform& r) {
+    r.Anchor({1, 1}, {1, 1});
+    r.anchoredPosition = Vec2(-10, -10);
+    r.sizeDelta = Vec2(44, 44);
+  });
+  tick.AddComponent<Image>([](Image& i) {
+    i.sprite = Resources::LoadSprite("Images/LevelSelect/Completed");
+    i.raycastTarget = false;
+  });
+  tick.SetActive(false);
   return button;
 }
 

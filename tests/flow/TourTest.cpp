@@ -51,6 +51,12 @@ TEST_P(TourTest, IntroHomeLevelSelectLevelAndBackHome) {
   EXPECT_EQ(open(HeroName::Tumbo, LevelDifficulty::Medium), win);
   EXPECT_EQ(open(HeroName::Kirra, LevelDifficulty::Easy), win);
   EXPECT_FALSE(open(HeroName::Tumbo, LevelDifficulty::Hard));
+  // The focus waits on the level the win opened, or on the one just lost.
+  std::vector<Character*> cards;
+  World::Get().FindObjectsOfType(cards);
+  for (auto* c : cards)
+    if (c->heroName == HeroName::Tumbo)
+      EXPECT_EQ(EventSystem::selected(), c->ButtonAt(win ? 1 : 0));
   Press(Key::Escape);
   ASSERT_TRUE(RunUntilScene("Home", 1));
 

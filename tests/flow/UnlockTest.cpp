@@ -1,4 +1,5 @@
 // Which difficulty buttons of the hero cards are open for a given progress.
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -75,6 +76,48 @@ TEST_F(UnlockTest, CardsOpenTheButtonsTheProgressAllows) {
     Enter("Level Select");
     ExpectOpen(c.open);
   }
+}
+
+// Completed levels show a tick; the focus lands on what the last run opened,
+// else on the level just played, else on the first open button.
+TEST_F(UnlockTest, CompletedLevelsAreMarkedAndTheFocusFollowsTheLastRun) {
+  struct Case {
+    const char* name;
+    std::set<Level> done;
+    std::optional<Level> firstCompletion, played;
+    Level focus;
+  };
+  const Case cases[] = {
+      {"fresh", {}, std::nullopt, std::nullopt, {H::Tumbo, D::Easy}},
+      {"Tumbo Easy just completed: its Medium", {{H::Tumbo, D::Easy}}, Level{H::Tumbo, D::Easy},
+       Level{H::Tumbo, D::Easy}, {H::Tumbo, D::Medium}},
+      {"Kirra Nightmare just completed: her Freestyle",
+       {{H::Tumbo, D::Easy}, {H::Kirra, D::Easy}, {H::Kirra, D::Medium}, {H::Kirra, D::Hard}, {H::Kirra, D::Nightmare}},
+       Level{H::Kirra, D::Nightmare}, Level{H::Kirra, D::Nightmare}, {H::Kirra, D::Freestyle}},
+      {"replayed or lost: the level just played", {{H::Tumbo, D::Easy}, {H::Kirra, D::Easy}}, std::nullopt,
+       Level{H::Kirra, D::Medium}, {H::Kirra, D::Medium}},
+      {"played a level that is locked now: the first open one", {}, std::nullopt, Level{H::Oskel, D::Hard},
+       {H::Tumbo, D::Easy}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppState::Init();
+    Complete(c.done);
+    AppState::lastFirstCompletion = c.firstCompletion;
+    AppState::levelSO.reset();
+    if (c.played) AppState::levelSO = LevelSO{c.played->first, c.played->second, 1, 1.0f, 4, 1.0f};
+    Enter("Level Select");
+    EXPECT_EQ(EventSystem::selected(), Card(c.focus.first).ButtonAt(static_cast<int>(c.focus.second)));
+    for (int h = 0; h < 5; ++h)
+      for (int d = 0; d < 5; ++d) {
+        GameObject* tick = Card(static_cast<H>(h)).ButtonAt(d)->gameObject().FindChild(Character::kCompletedChild);
+        ASSERT_NE(tick, nullptr);
+        EXPECT_EQ(tick->activeSelf(), c.done.count({static_cast<H>(h), static_cast<D>(d)}) != 0)
+            << EnumName(static_cast<H>(h)) << " " << EnumName(static_cast<D>(d));
+      }
+  }
+  AppState::lastFirstCompletion.reset();
+  AppState::levelSO.reset();
 }
 
 TEST_F(UnlockTest, ProgressWithoutSomeHeroesReadsAsNothingDone) {

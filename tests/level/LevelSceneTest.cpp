@@ -15,6 +15,7 @@
 #include "game/level/Note.h"
 #include "game/level/Notes.h"
 #include "game/level/Score.h"
+#include "game/level/presentation/Celebration.h"
 #include "game/level/presentation/HorizontalMove.h"
 
 namespace hopsa::test {
@@ -54,6 +55,30 @@ TEST_F(LevelScreen, LifeIconsTurnOneByOneAndTheThirdLossEndsTheGame) {
   RunUntil(over + 0.9);
   EXPECT_TRUE(Events("scene").size() == 1u || Events("scene").back()["name"] == "Level");
   RunUntil(over + 1.05);
+  EXPECT_EQ(Events("scene").back()["name"], "Level Select");
+}
+
+// A completed level celebrates within the second before Level Select: the big
+// star has popped up and the little ones fly out; a lost level does not.
+TEST_F(LevelScreen, ACompletedLevelCelebratesBeforeLevelSelect) {
+  StartLevel(KirraLevel(LevelDifficulty::Hard, 1));
+  AddAutoPlayer();
+  Celebration& c = *Celebration::Instance;
+  while (Time::timeAsDouble < 60) {
+    backend->StepFrame();
+    if (!Events("completed").empty()) break;
+    ASSERT_EQ(c.star->color.a, 0.0f) << "shown before the level was completed";
+  }
+  ASSERT_EQ(Events("completed").size(), 1u);
+  const double done = Events("completed")[0]["t"];
+  EXPECT_TRUE(c.playing());
+  RunUntil(done + 0.4);
+  EXPECT_EQ(c.star->color.a, 1.0f);
+  EXPECT_GT(c.star->rect().sizeDelta.x, 300);
+  float farthest = 0;
+  for (const auto& spark : c.sparks) farthest = std::max(farthest, std::abs(spark->rect().anchoredPosition.x));
+  EXPECT_GT(farthest, 200);
+  RunUntil(done + 1.05);
   EXPECT_EQ(Events("scene").back()["name"], "Level Select");
 }
 

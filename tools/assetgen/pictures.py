@@ -780,3 +780,13 @@ def label_plate(w, h, rad):
     c = Canvas(w, h)
     c.poly(rrect(3, 3, w - 3, h - 3, rad), WHITE, (210, 210, 220), 3)
     return c.finish()
+
+
+def completed_badge():
+    """On a Level Select difficulty button whose level is completed: a green
+    disc with a white tick."""
+    S = 56
+    c = Canvas(S, S)
+    c.poly(circle(S / 2, S / 2, S * 0.44), (40, 170, 70), OUTLINE, S * 0.06)
+    c.line([(S * 0.27, S * 0.52), (S * 0.44, S * 0.68), (S * 0.74, S * 0.34)], WHITE, S * 0.11)
+    return c.finish()

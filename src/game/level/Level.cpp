@@ -6,6 +6,7 @@
 #include "game/level/NightmareDarkness.h"
 #include "game/level/Score.h"
 #include "game/level/UserInput.h"
+#include "game/level/presentation/Celebration.h"
 #include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
@@ -38,6 +39,7 @@ void Level::GameOver() {
 void Level::Completed() {
   if (Trace::Enabled()) Trace::Event("completed").Emit();
   if (UserInput* input = UserInput::Instance.get()) input->Active = false;
+  if (Celebration* c = Celebration::Instance.get()) c->Play();
   // The shell records the level, plays the completion speech and saves.
   if (auto run = LevelHost::Running("Level.Completed"); run && LevelHost::levelCompleted)
     LevelHost::levelCompleted(run->hero, run->difficulty);

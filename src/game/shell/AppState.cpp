@@ -22,7 +22,10 @@ void AppState::Init() {
 void AppState::LevelCompleted(HeroName hero, LevelDifficulty difficulty) {
   const bool unlocking = !IsCompleted(hero, difficulty);
   if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->LevelCompleted(unlocking);
-  if (unlocking) levelCompleted[hero][difficulty] = true;
+  if (unlocking) {
+    levelCompleted[hero][difficulty] = true;
+    lastFirstCompletion = std::make_pair(hero, difficulty);
+  }
   Save();
 }
 

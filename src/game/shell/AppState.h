@@ -23,6 +23,10 @@ class AppState {
   static inline int32_t totalHighScore = 0;
   static inline SerDictNameInt highScore;
   static inline SerDictNameSerDictDifficultyBool levelCompleted;
+  // The level whose first completion happened in the last run (it opened the
+  // next ones); cleared when a level starts. Level Select puts its focus on
+  // what it opened.
+  static inline std::optional<std::pair<HeroName, LevelDifficulty>> lastFirstCompletion;
 
   // True on Android and iOS.
   static bool IsMobile();

@@ -22,7 +22,13 @@ bool Character::IsUnlocked(HeroName hero, LevelDifficulty difficulty) {
 void Character::Awake() { buttons_ = {easy, medium, hard, nightmare, freestyle}; }
 
 void Character::Start() {
-  for (int i = 0; i < kDifficulties; ++i) SetOpen(i, IsUnlocked(heroName, static_cast<LevelDifficulty>(i)));
+  for (int i = 0; i < kDifficulties; ++i) {
+    const auto difficulty = static_cast<LevelDifficulty>(i);
+    SetOpen(i, IsUnlocked(heroName, difficulty));
+    if (Button* b = ButtonAt(i))
+      if (GameObject* tick = b->gameObject().FindChild(kCompletedChild))
+        tick->SetActive(AppState::IsCompleted(heroName, difficulty));
+  }
 }
 
 Button* Character::ButtonAt(int index) const {
@@ -55,6 +61,7 @@ void Character::StartLevel(int difficultyIndex) {
     return;
   }
   AppState::levelSO = levelLibrary->GetLevelSO(heroName, static_cast<LevelDifficulty>(difficultyIndex));
+  AppState::lastFirstCompletion.reset();
   AppController::StartLevel();
   if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->PlayFx(AudioPlayer::SoundType::ButtonClick);
 }

@@ -15,11 +15,13 @@ class Button;
 // When the card starts (every time the screen is entered) it opens the buttons
 // the progress allows: a hero's Easy opens with the previous hero's Easy
 // (Tumbo's is always open), and each further difficulty with the one before.
-// A locked button is greyed out and shows a padlock.
+// A locked button is greyed out and shows a padlock; the button of a completed
+// level shows a tick.
 class Character : public Component {
  public:
   static constexpr int kDifficulties = 5;
-  static constexpr const char* kLockedChild = "Locked";  // the padlock on a button
+  static constexpr const char* kLockedChild = "Locked";        // the padlock on a button
+  static constexpr const char* kCompletedChild = "Completed";  // the tick on a completed level's button
 
   // Authored.
   std::shared_ptr<const LevelLibrarySO> levelLibrary;

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/ui/Selectable.h"
+#include "game/shell/AppState.h"
 #include "game/shell/Character.h"
 
 namespace hopsa {
@@ -33,6 +34,33 @@ bool LevelSelect::FocusFirstOpen() {
   return false;
 }
 
+bool LevelSelect::FocusLevel(HeroName hero, LevelDifficulty difficulty) {
+  for (GameObject* child : gameObject().children()) {
+    auto* card = child->GetComponent<Character>();
+    if (!card || card->heroName != hero) continue;
+    Button* b = card->ButtonAt(static_cast<int>(difficulty));
+    if (b && b->interactable && b->isActiveAndEnabled()) {
+      b->Select();
+      return true;
+    }
+  }
+  return false;
+}
+
+void LevelSelect::FocusAfterRun() {
+  if (auto done = AppState::lastFirstCompletion) {
+    const auto [hero, difficulty] = *done;
+    if (difficulty != LevelDifficulty::Freestyle &&
+        FocusLevel(hero, static_cast<LevelDifficulty>(static_cast<int>(difficulty) + 1)))
+      return;
+    if (difficulty == LevelDifficulty::Easy && hero != HeroName::Lidka &&
+        FocusLevel(static_cast<HeroName>(static_cast<int>(hero) + 1), LevelDifficulty::Easy))
+      return;
+  }
+  if (AppState::levelSO && FocusLevel(AppState::levelSO->heroName, AppState::levelSO->difficulty)) return;
+  FocusFirstOpen();
+}
+
 // The cards apply their unlock rules in their own Start, which may come after
 // this one; the focus is chosen once they all have, before the first draw.
 void LevelSelect::Start() { focusPending_ = true; }
@@ -44,7 +72,7 @@ void LevelSelect::Update() {
 void LevelSelect::LateUpdate() {
   if (!focusPending_) return;
   focusPending_ = false;
-  FocusFirstOpen();
+  FocusAfterRun();
 }
 
 }  // namespace hopsa
