@@ -74,6 +74,8 @@ TEST_F(SettingsTest, AutomaticLoginWithoutAValidStoredLogin) {
     LoadHome();
     ASSERT_TRUE(AwaitAutoLogin());
     EXPECT_EQ(Journal(), (Lines{"TOKEN OK", "LOGIN_AUTO ERROR"}));
+    EXPECT_EQ(InfoLinesWith(*log, "eventStatus"),
+              (Lines{"TokenHandler eventStatus: OK", "LoginAutoHandler eventStatus: ERROR"}));
     EXPECT_EQ(OperationsSince(mark), c.loginSent ? (Lines{"createToken", "login"}) : (Lines{"createToken"}));
     EXPECT_EQ(menu().statusButtons, StatusButtons::ENABLED);
     EXPECT_EQ(Interface::Menu::avatar->sprite, menu().sprites.avatarUnsigned);
