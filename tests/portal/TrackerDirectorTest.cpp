@@ -3,6 +3,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Ref.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/World.h"
@@ -80,10 +81,12 @@ TEST_F(PortalShellTest, DirectorLogsEachPublicationOnceAndACopyRegistersNothing)
   using T = settings::events::SettingsEventType;
   GameObject::Create("Settings").AddComponent<SettingsStandIn>();
   GameObject::Create("Director").AddComponent<Director>();
-  GameObject& copy = GameObject::Create("Director copy");
-  copy.AddComponent<Director>();
+  // The copy destroys itself and is freed at the end of the frame, so it is
+  // watched through a weak handle, not a reference.
+  Ref<GameObject> copy = &GameObject::Create("Director copy");
+  copy->AddComponent<Director>();
   backend.StepFrame();
-  EXPECT_TRUE(copy.IsDestroyed());
+  EXPECT_FALSE(copy);
   settings::events::SettingsEventResponse ok, error;
   error.eventStatus = network::events::OperationStatus::ERROR;
   SettingsEvent::InvokeEvent(T::MENU_OPEN, ok);
