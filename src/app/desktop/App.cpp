@@ -95,6 +95,10 @@ int RunApp(const std::string& program, int argc, const char* const* argv) {
   if (!startScene) return status;
   status = o.headless ? RunHeadless(o, setups, *startScene) : RunWindowed(o, setups, *startScene);
   FinishGame();
+  // The desktop services end here, not among the static destructors: by then
+  // OpenSSL has cleaned up after itself, and the HTTP worker's thread-local
+  // TLS state would be left behind (or freed into a cleaned-up library).
+  Services::ResetToDefaults();
   return status;
 }
 

@@ -102,11 +102,17 @@ class Session {
     backend_.SetFps(60);
     struct Detach {
       HeadlessBackend& b;
+      std::shared_ptr<CurlHttp>& http;
       ~Detach() {
         World::Reset();
         b.Detach();
+        // The HTTP worker ends before main returns: among the static
+        // destructors OpenSSL has already cleaned up, and the worker's
+        // thread-local TLS state would be left behind.
+        Services::ResetToDefaults();
+        http.reset();
       }
-    } detach{backend_};
+    } detach{backend_, http_};
 
     // The bootstrap's object, started as the home scene's bootstrap starts it.
     GameObject& host = GameObject::Create("Zubrak");
