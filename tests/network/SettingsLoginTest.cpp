@@ -188,12 +188,17 @@ TEST_F(SettingsTest, FailedManualLoginsShowTheirText) {
     const char* fault;
     const char* text;
     Lines published;
+    bool noToken = false;  // the login starts with createToken
   };
   const Case cases[] = {
       {"login=drop@1", Settings::kNetworkErrorText, {"LOGIN_MANUAL ERROR"}},
       {"getStatus=drop@1", Settings::kNetworkErrorText, {}},
       {"getStatus=status:500@1", Settings::kHttpErrorText, {}},
       {"login=status:503@1", Settings::kHttpErrorText, {"LOGIN_MANUAL ERROR"}},
+      // A failed token request of a manual login says so too (the player pressed
+      // the button); these come last, as they leave no token behind.
+      {"createToken=drop@1", Settings::kNetworkErrorText, {"TOKEN ERROR"}, true},
+      {"createToken=status:502@1", Settings::kHttpErrorText, {"TOKEN ERROR"}, true},
   };
   LoadHome();
   ASSERT_TRUE(AwaitAutoLogin());
@@ -204,6 +209,7 @@ TEST_F(SettingsTest, FailedManualLoginsShowTheirText) {
     ASSERT_TRUE(sim().Fault(c.fault));
     Interface::FormLogin::inputFieldUser->SetText(sim().demoUser);
     Interface::FormLogin::inputFieldPassword->SetText(sim().demoPassword);
+    if (c.noToken) RestAPI::SetToken("");
     LoginButton()->Press();
     ASSERT_TRUE(StepUntil([&] { return menu().statusButtons == StatusButtons::ENABLED; }));
     EXPECT_EQ(Interface::Console::textField->text, c.text);
@@ -212,9 +218,8 @@ TEST_F(SettingsTest, FailedManualLoginsShowTheirText) {
     EXPECT_EQ(menu().statusMenu, StatusMenu::OPENED);
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(sim().ClearFaults());
-    if (RestAPI::Token().empty()) {
-      ASSERT_FALSE(NewToken().empty());
-    }
+    // No token is asked for here: the menu hears every CREATE_TOKEN and would log in.
+    EXPECT_EQ(RestAPI::Token().empty(), c.noToken);
   }
 }
 
