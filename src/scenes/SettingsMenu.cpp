@@ -143,7 +143,7 @@ void MenuBar(GameObject& root) {
 void FormLogin(GameObject& root) {
   GameObject& form = At("FormLogin", root, {0, 6}, {560, 470});
   Panel(form);
-  Label(At("Title", form, {0, 196}, {500, 56}), "Přihlášení", 38, kInk);
+  Label(At("Title", form, {0, 200}, {500, 56}), "Přihlášení", 38, kInk);
   Label(At("UserLabel", form, {0, 155}, {440, 34}), "Přezdívka", 24, kInk, true, TextAlign::Left);
   Label(At("PasswordLabel", form, {0, 41}, {440, 34}), "Heslo", 24, kInk, true, TextAlign::Left);
   Field(form, "User", "Tvoje přezdívka", {0, 96}, kTabUser, false);                  // 3

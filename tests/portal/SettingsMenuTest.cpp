@@ -276,6 +276,39 @@ TEST_F(SettingsMenuTest, TheRegisterLinkOpensOnlyAfterTheAdultCheck) {
   EXPECT_FALSE(check.IsOpen());
 }
 
+// The open menu at 16:9, on a wide phone and on a tall one: the bar, each
+// form with its parts and the console lie on the screen and apart.
+TEST_F(SettingsMenuTest, TheOpenMenuFitsApartOnEveryScreenShape) {
+  Settings& s = StartHome();
+  Interface::Menu::button->gameObject().GetComponent<Button>()->Press();
+  auto inside = [](const Rect& r) {
+    Rect screen = Canvas::ScreenRect();
+    return r.x >= screen.x && r.y >= screen.y && r.x + r.w <= screen.x + screen.w && r.y + r.h <= screen.y + screen.h;
+  };
+  auto apart = [](const Rect& a, const Rect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  };
+  auto rectOf = [](GameObject* o) { return o->GetComponent<RectTransform>()->ScreenRect(); };
+  for (Vec2 size : {Vec2{1280, 720}, Vec2{2340, 1080}, Vec2{1080, 2340}}) {
+    SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+    Canvas::SetScreenSize(size);
+    for (GameObject* form : {Interface::FormLogin::body.get(), Interface::FormLogout::body.get(),
+                             &s.registerCheck->gameObject()}) {
+      SCOPED_TRACE(form->name);
+      const Rect box = rectOf(form);
+      EXPECT_TRUE(inside(box));
+      EXPECT_TRUE(apart(box, rectOf(Interface::Menu::body.get())));
+      EXPECT_TRUE(apart(box, rectOf(Interface::Console::body.get())));
+      const std::vector<GameObject*>& parts = form->children();
+      for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j)
+          EXPECT_TRUE(apart(rectOf(parts[i]), rectOf(parts[j]))) << parts[i]->name << " / " << parts[j]->name;
+    }
+    EXPECT_TRUE(inside(rectOf(Interface::Menu::body.get())));
+    EXPECT_TRUE(inside(rectOf(Interface::Console::body.get())));
+  }
+}
+
 TEST_F(SettingsMenuTest, NumbersInCzechWords) {
   const std::pair<int, const char*> cases[] = {
       {0, "nula"},
