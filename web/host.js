@@ -89,7 +89,14 @@
   // the address asks for another) and that scene's pictures are in.
   window.addEventListener('hopsa-scene', function (e) {
     if (e.detail === 'Intro' || homeShown) return;
+    // The scene asks for its pictures when it first draws: two animation
+    // frames later every one of them is on its way.
+    var frames = 0;
     var wait = function () {
+      if (frames < 2) {
+        frames++;
+        return requestAnimationFrame(wait);
+      }
       if (parts.pictures < 1) return setTimeout(wait, 30);
       homeShown = true;
       Module.hopsaHomeReady = performance.now();

@@ -67,10 +67,10 @@ export async function serveStatic(dir, routes = null) {
   };
 }
 
-// The local portal, when there is one: $HOPSA_PORTAL_SIM, else the one
-// scripts/test-web builds in build/webcheck/portal-sim.
+// The local portal, when there is one: $HOPSA_PORTAL_SIM ("none": the
+// suite's own server), else the one scripts/test-web builds in build/webcheck/portal-sim.
 export function portalSimPath() {
-  if (process.env.HOPSA_PORTAL_SIM) return process.env.HOPSA_PORTAL_SIM;
+  if (process.env.HOPSA_PORTAL_SIM) return process.env.HOPSA_PORTAL_SIM === 'none' ? null : process.env.HOPSA_PORTAL_SIM;
   const p = join(repoRoot, 'build/webcheck/portal-sim/hopsa-portal-sim');
   return existsSync(p) ? p : null;
 }
@@ -127,8 +127,10 @@ export async function launch() {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
+    // Sound as a visitor's browser has it: silent until the first gesture
+    // (the tests' key presses, clicks and taps are such gestures); muted output.
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--mute-audio',
-           '--autoplay-policy=no-user-gesture-required', '--use-fake-ui-for-media-stream']
+           '--autoplay-policy=user-gesture-required']
   });
 }
 

@@ -123,7 +123,8 @@ var LibraryHopsaWeb = {
       });
       var touch = function(kind) {
         return function(e) {
-          if (kind === 6) HW.gesture();
+          // Browsers let sound start from a touch's end (not its start).
+          if (kind === 8) HW.gesture();
           for (var i = 0; i < e.changedTouches.length; i++) {
             var t = e.changedTouches[i];
             var slot = HW.fingers.indexOf(t.identifier);
@@ -187,6 +188,7 @@ var LibraryHopsaWeb = {
       var m = Module['hopsaAssets'];
       if (!m || HW.prefetching) return;
       HW.prefetching = true;
+      HW.flushSounds();
       var base = Module['hopsaAssetBase'] || '';
       var known = {};
       for (var id in HW.images) if (HW.images[id].img) known[HW.images[id].img.src] = true;
@@ -214,7 +216,8 @@ var LibraryHopsaWeb = {
     },
     // Browsers start audio only after a user gesture: the first one resumes it.
     gesture: function() {
-      if (HW.audio && HW.audio.state === 'suspended') HW.audio.resume();
+      if (HW.audio && HW.audio.state === 'suspended') HW.audio.resume().then(HW.flushSounds, function() {});
+      else HW.flushSounds();
     },
     resize: function() {
       var c = HW.canvas;
@@ -273,15 +276,31 @@ var LibraryHopsaWeb = {
       };
       src.start();
     },
+    // Sounds the game asked for before any sound can be heard (the context
+    // waits for a gesture): fetched at the first gesture or when the page
+    // starts loading the rest, so they do not hold up the first scene.
+    deferredSounds: [],
+    flushSounds: function() {
+      var list = HW.deferredSounds;
+      HW.deferredSounds = [];
+      list.forEach(function(u) { HW.fetchSound(u, HW.sounds[u], false); });
+    },
     loadSound: function(url, background) {
       var s = HW.sounds[url];
       if (s) return s;
-      var count = !background;
       s = HW.sounds[url] = {buffer: null, state: 0};
       if (!HW.audio) {
         s.state = 2;
         return s;
       }
+      if (background && HW.audio.state !== 'running' && !HW.prefetching) {
+        HW.deferredSounds.push(url);
+        return s;
+      }
+      HW.fetchSound(url, s, !background);
+      return s;
+    },
+    fetchSound: function(url, s, count) {
       if (count) HW.startLoad();
       fetch(url).then(function(r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
@@ -300,7 +319,6 @@ var LibraryHopsaWeb = {
         console.warn('Cannot load sound ' + url + ': ' + err);
         if (count) HW.endLoad();
       });
-      return s;
     }
   },
 
