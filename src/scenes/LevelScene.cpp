@@ -30,6 +30,7 @@
 #include "game/level/UserInput.h"
 #include "game/level/dev/DevPanel.h"
 #include "game/level/presentation/Celebration.h"
+#include "game/level/presentation/HelpLights.h"
 #include "game/level/presentation/HorizontalMove.h"
 #include "game/level/presentation/LabelPlate.h"
 #include "game/level/presentation/TurnLight.h"
@@ -214,9 +215,10 @@ void LevelScene::Build(const MachineValues& values) {
   // coloured frame around the tutorial hint inside it: a stretched
   // translucent picture that size would cost a software renderer more than
   // the rest of the frame.
+  Ref<InputArea> areas[2];
   for (bool high : {true, false}) {
     GameObject& area = UIObject(high ? "InputAreaHigh" : "InputAreaLow", canvas);
-    area.AddComponent<InputArea>([high](InputArea& a) {
+    areas[high ? 0 : 1] = &area.AddComponent<InputArea>([high](InputArea& a) {
       a.type = high ? UserInputType::High : UserInputType::Low;
       a.color = Color(1, 1, 1, 0);
       a.outlineColor = high ? Color(0.35f, 0.55f, 1.0f, 0.85f) : Color(1.0f, 0.45f, 0.35f, 0.85f);
@@ -226,6 +228,12 @@ void LevelScene::Build(const MachineValues& values) {
       a.rect().sizeDelta = Vec2(0, 0);
     });
   }
+
+  // The first level's help lights each area as it names it.
+  canvas.AddComponent<HelpLights>([&](HelpLights& h) {
+    h.high = areas[0];
+    h.low = areas[1];
+  });
 
   GameObject& livesObject = UIObject("Lives", canvas);
   std::vector<Ref<GameObject>> icons;

@@ -16,6 +16,7 @@
 #include "game/level/Notes.h"
 #include "game/level/Score.h"
 #include "game/level/presentation/Celebration.h"
+#include "game/sound/AudioPlayer.h"
 #include "game/level/presentation/HorizontalMove.h"
 
 namespace hopsa::test {
@@ -80,6 +81,37 @@ TEST_F(LevelScreen, ACompletedLevelCelebratesBeforeLevelSelect) {
   EXPECT_GT(farthest, 200);
   RunUntil(done + 1.05);
   EXPECT_EQ(Events("scene").back()["name"], "Level Select");
+}
+
+// During the first level's spoken help the hero stands on screen and each
+// input area lights while the voice names it; the machine still starts when
+// the help has ended.
+TEST_F(LevelScreen, TheHelpLightsEachAreaAsItNamesItWhileTheHeroStands) {
+  Resources::RegisterClip("Sounds/HelpDesktop", 8.4f);  // as long as the real one (other tests shorten it)
+  StartLevel(MakeLevel(HeroName::Tumbo, LevelDifficulty::Easy));
+  backend->StepFrame();
+  const AudioClip* help = AudioPlayer::Instance->HelpClip();
+  ASSERT_NE(help, nullptr);
+  auto cues = json::parse(*Resources::LoadText("Sounds/HelpCues.json"))[help->name];
+  const double start = 9.5, high = cues["high"], low = cues["low"];
+  ASSERT_LT(high, low);
+  ASSERT_LT(low, help->length);
+  InputArea& highArea = *World::Get().Find("InputAreaHigh")->GetComponent<InputArea>();
+  InputArea& lowArea = *World::Get().Find("InputAreaLow")->GetComponent<InputArea>();
+  const SpriteRenderer* figure = World::Get().Find("HeroAnimation")->GetComponent<SpriteRenderer>();
+  auto lit = [&] { return std::make_pair(highArea.color.a > 0, lowArea.color.a > 0); };
+  RunUntil(start + high / 2);
+  EXPECT_EQ(lit(), std::make_pair(false, false));
+  EXPECT_NE(figure->sprite, nullptr);  // standing, before the machine makes it run
+  EXPECT_EQ(level().phase, LevelPhase::Silence);
+  RunUntil(start + (high + low) / 2);
+  EXPECT_EQ(lit(), std::make_pair(true, false));
+  RunUntil(start + (low + help->length) / 2);
+  EXPECT_EQ(lit(), std::make_pair(false, true));
+  RunUntil(start + help->length + 0.05);
+  EXPECT_EQ(lit(), std::make_pair(false, false));
+  EXPECT_EQ(highArea.outlineThickness, 6);
+  EXPECT_EQ(level().phase, LevelPhase::Click);  // the help's length is still the delay
 }
 
 TEST_F(LevelScreen, FreestyleScoreCountsGrooveTicksAndStandsStillOtherwise) {

@@ -43,6 +43,16 @@ HERO_LINES = {
     },
 }
 
+# Where the help names each input area: the help line's text up to the start
+# of the words that name the high (left) and the low (right) area. The game
+# lights each area from that moment on while the help speaks.
+HELP_CUES = {
+    "HelpDesktop": {"high": "Poslouchej, co zahraje stroj, a pak to zopakuj.",
+                    "low": "Poslouchej, co zahraje stroj, a pak to zopakuj. Šipka doleva je vysoký tón,"},
+    "HelpMobile": {"high": "Poslouchej, co zahraje stroj, a pak to zopakuj.",
+                   "low": "Poslouchej, co zahraje stroj, a pak to zopakuj. Ťukni vlevo pro vysoký tón,"},
+}
+
 SHARED_LINES = {
     "HelpDesktop": "Poslouchej, co zahraje stroj, a pak to zopakuj. "
                    "Šipka doleva je vysoký tón, šipka doprava je nízký tón.",

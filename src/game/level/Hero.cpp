@@ -26,6 +26,9 @@ void Hero::Awake() {
 
 void Hero::Start() {
   restY_ = gameObject().transform.localPosition.y;
+  // Standing on screen until the machine's start makes it run (during the
+  // first level's spoken help too).
+  if (Animator* a = animator.get(); a && a->HasState("Idle")) a->Play("Idle");
   if (LevelHost::levelSO) heroName = LevelHost::levelSO->heroName;
 }
 

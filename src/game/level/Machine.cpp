@@ -10,6 +10,7 @@
 #include "game/level/Notes.h"
 #include "game/level/Score.h"
 #include "game/level/Tutorial.h"
+#include "game/level/presentation/HelpLights.h"
 #include "game/sound/AudioPlayer.h"
 
 namespace hopsa {
@@ -74,6 +75,8 @@ void Machine::Start() {
   if (level && level->IsFirst()) {
     AudioPlayer* audio = AudioPlayer::Instance.get();
     delay = audio ? audio->PlayHelp() : 0.0f;
+    // The areas light as the help names them; its length stays the delay.
+    if (HelpLights* lights = HelpLights::Instance.get(); lights && audio) lights->Begin(audio->HelpClip());
   }
   StartRoutine(StartMachine(false, delay));
   if (Tutorial* t = Tutorial::Instance.get()) t->SetTransparent();

@@ -73,6 +73,8 @@ void AudioPlayer::PlayFx(SoundType type) {
   if (library) OneShot(fxAudioSource, library->GetFx(type), 1, "PlayFx");
 }
 
+const AudioClip* AudioPlayer::HelpClip() const { return library ? library->GetHelp() : nullptr; }
+
 float AudioPlayer::PlayHelp() {
   const AudioClip* clip = library ? library->GetHelp() : nullptr;
   Speech(clip, "PlayHelp");

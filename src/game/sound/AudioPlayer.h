@@ -36,6 +36,7 @@ class AudioPlayer : public Component {
   void StopMusic();
   void PlayFx(SoundType type);
   float PlayHelp();  // returns the help speech's length in seconds
+  const AudioClip* HelpClip() const;  // the help speech of this platform, or null
   void PlaySpeech(const AudioClip* clip);
   void PlayPresentation(HeroName heroName);
   void PlaySpeechType(SoundType type);
