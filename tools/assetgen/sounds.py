@@ -83,22 +83,32 @@ def kick(d=0.25, f0=120, f1=48, seed=31):
     return sine_sweep(f0, f1, d, 0.03) * env(d, 0.0005, 0.12) + _hit(d, 0.002, seed, 0.3)
 
 
+def big_drum(d=0.25, seed=91):
+    """Tumbo's low note: a big, round drum that still sounds on a phone: its
+    body sweeps down to 150 Hz, with an overtone and a felt knock above."""
+    body = sine_sweep(300, 150, d, 0.03) * env(d, 0.0005, 0.12)
+    over = sine_sweep(620, 330, d, 0.02) * env(d, 0.0005, 0.05)
+    knock = onepole_lp(noise(d, seed), 2500) * np.exp(-t_axis(d) / 0.012)
+    return body + 0.45 * over + 0.5 * knock
+
+
 def conga(d=0.2):
     return sine_sweep(260, 190, d, 0.01) * env(d, 0.0005, 0.07) + _hit(d, 0.003, 41, 0.25)
 
 
 def log_drum(d=0.22):
-    return partials(150, d, [(1, 1.0, 0.08), (2.3, 0.4, 0.03), (3.9, 0.2, 0.015)]) + _hit(d, 0.002, 51, 0.3)
+    return partials(200, d, [(1, 1.0, 0.08), (2.3, 0.4, 0.03), (3.9, 0.2, 0.015)]) + _hit(d, 0.002, 51, 0.3)
 
 
 def soft_tom(d=0.22):
     n = onepole_lp(noise(d, 61), 1800) * np.exp(-t_axis(d) / 0.03)
-    return sine_sweep(150, 105, d, 0.05) * env(d, 0.0005, 0.1) + 0.5 * n
+    return sine_sweep(290, 200, d, 0.05) * env(d, 0.0005, 0.1) + 0.5 * n
 
 
 def pluck_bass(d=0.24):
-    y = karplus(98.0, d, 71, 0.995)
-    return y * np.minimum(1.0, t_axis(d) / 0.0005) + _hit(d, 0.001, 72, 0.1)
+    """Lidka's low note: a round plucked string at G3, darker than her whistle."""
+    y = onepole_lp(karplus(196.0, d, 71, 0.995), 900)
+    return y * np.minimum(1.0, t_axis(d) / 0.0005) + _hit(d, 0.001, 72, 0.05)
 
 
 def machine_high():
@@ -107,14 +117,14 @@ def machine_high():
 
 def machine_low():
     d = 0.22
-    y = sine_sweep(170, 80, d, 0.04) * env(d, 0.0005, 0.09) + _hit(d, 0.002, 81, 0.3)
+    y = sine_sweep(320, 170, d, 0.04) * env(d, 0.0005, 0.09) + _hit(d, 0.002, 81, 0.3)
     return fade_tail(normalise(y, -1.5), 10)
 
 
 # Per hero: high note (instrument and pitch), low note, and the instrument
 # of the little success effect.
 HERO_NOTES = {
-    "Tumbo": (horn, 659.25, lambda: kick(0.25, 120, 48, 91)),
+    "Tumbo": (horn, 659.25, big_drum),
     "Kirra": (xylophone, 1046.5, conga),
     "Oskel": (plop, 1100.0, log_drum),
     "Vesna": (glock, 1567.98, soft_tom),
@@ -158,7 +168,9 @@ def fail_trombone():
         e = np.minimum(1.0, t / 0.015) * np.minimum(1.0, (d - t) / 0.06)
         wah = 0.6 + 0.4 * np.minimum(1.0, t / 0.08)
         mix_at(out, _saw(f / 2, d, 0.01 if d > 0.3 else 0.0, 6) * e * wah, start)
-    return fade_tail(normalise(onepole_lp(out, 2500), -3), 30)
+    # Well below the hero's own fail line, which plays with it (a small
+    # speaker then still lets the voice through).
+    return fade_tail(normalise(onepole_lp(out, 2500), -18.5), 30)
 
 
 def fail_boing():
@@ -167,7 +179,7 @@ def fail_boing():
     f = 200 + 700 * np.exp(-t / 0.15)
     f = f * (1 + 0.06 * np.sin(2 * np.pi * 14 * t))
     y = np.sin(2 * np.pi * np.cumsum(f) / SR) * np.exp(-t / 0.25)
-    return fade_tail(normalise(y, -3), 30)
+    return fade_tail(normalise(y, -16), 30)
 
 
 # ------------------------------------------------------------- jingle/music
