@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Services.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIElement.h"
@@ -56,11 +57,13 @@ constexpr float kGroundLayerY = kHeroRestY - 0.92f + 2.0f;
 constexpr float kBackgroundWidth = 12.8f;
 constexpr float kFarSpeed = -0.4f;   // units per second at timeScale 1
 constexpr float kNearSpeed = -1.5f;
-// The input areas, as fractions of the screen (y from the bottom): below the
-// player's lane, clear of the bottom edge.
-constexpr float kAreaWidth = 0.4f;
-constexpr float kAreaBottom = 0.1f;
-constexpr float kAreaTop = 0.55f;
+// The input areas, as fractions of the screen (y from the bottom): each the
+// whole left or right half below the top bar (lives, judgement, Home button;
+// 110 of 720 pixels). A development build leaves the middle fifth to its
+// tuning panel.
+constexpr float kAreaBottom = 0.0f;
+constexpr float kAreaTop = 1.0f - 110.0f / 720.0f;
+float AreaWidth() { return Application::isDevelopmentBuild() ? 0.4f : 0.5f; }
 
 LevelSO TestLevel() {
   // The fallback when the authored test level cannot be read.
@@ -193,10 +196,15 @@ void LevelScene::Build(const MachineValues& values) {
   // Tutorial hints under the two input areas.
   GameObject& tutorial = GameObject::Create("Tutorial");
   tutorial.AddComponent<Fader>();
-  GameObject& hintLeft = SpriteObject("TutorialLeft", "Images/Level/TutorialLeft", {-2.3f, -2.2f, 0}, 8, &tutorial);
+  // On touch screens the hints show a finger tapping the area instead of a key.
+  const bool touch = Application::isMobilePlatform();
+  GameObject& hintLeft = SpriteObject("TutorialLeft", touch ? "Images/Level/TutorialTouchLeft" : "Images/Level/TutorialLeft",
+                                      {-2.3f, -2.2f, 0}, 8, &tutorial);
   hintLeft.transform.localScale = Vec3(0.5f, 0.5f, 1);
   hintLeft.AddComponent<Fader>();
-  GameObject& hintRight = SpriteObject("TutorialRight", "Images/Level/TutorialRight", {4.2f, -2.2f, 0}, 8, &tutorial);
+  GameObject& hintRight = SpriteObject("TutorialRight",
+                                       touch ? "Images/Level/TutorialTouchRight" : "Images/Level/TutorialRight",
+                                       {4.2f, -2.2f, 0}, 8, &tutorial);
   hintRight.transform.localScale = Vec3(0.5f, 0.5f, 1);
   hintRight.AddComponent<Fader>();
   tutorial.AddComponent<Tutorial>([&](Tutorial& t) {
@@ -209,9 +217,9 @@ void LevelScene::Build(const MachineValues& values) {
   canvas.AddComponent<Canvas>();
 
   // Input areas first, so the counters draw on top; high on the left like its
-  // arrow key. Each takes 40 % of the width (on the smallest phones in
-  // landscape still over 30 mm) and stays a tenth of the height clear of the
-  // bottom edge, where phones keep their home gesture. An area shows as a
+  // arrow key. Each takes half the width (40 % in a development build; on the
+  // smallest phones in landscape still over 30 mm) and the whole height below
+  // the top bar, and takes a press when it goes down. An area shows as a
   // coloured frame around the tutorial hint inside it: a stretched
   // translucent picture that size would cost a software renderer more than
   // the rest of the frame.
@@ -223,8 +231,9 @@ void LevelScene::Build(const MachineValues& values) {
       a.color = Color(1, 1, 1, 0);
       a.outlineColor = high ? Color(0.35f, 0.55f, 1.0f, 0.85f) : Color(1.0f, 0.45f, 0.35f, 0.85f);
       a.outlineThickness = 6;
-      a.rect().Anchor(high ? Vec2(0, kAreaBottom) : Vec2(1 - kAreaWidth, kAreaBottom),
-                      high ? Vec2(kAreaWidth, kAreaTop) : Vec2(1, kAreaTop));
+      const float width = AreaWidth();
+      a.rect().Anchor(high ? Vec2(0, kAreaBottom) : Vec2(1 - width, kAreaBottom),
+                      high ? Vec2(width, kAreaTop) : Vec2(1, kAreaTop));
       a.rect().sizeDelta = Vec2(0, 0);
     });
   }

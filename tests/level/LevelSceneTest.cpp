@@ -368,13 +368,11 @@ TEST_F(LevelScreen, EachBackgroundLayerIsAnEndlessStripOfTwoPieces) {
   EXPECT_GT(wraps, 0);
 }
 
-TEST_F(LevelScreen, InputAreasAreLargeAndClearOfTheBottomEdge) {
-  StartLevel(KirraLevel());
-  backend->StepFrame();
-  InputArea& high = *World::Get().Find("InputAreaHigh")->GetComponent<InputArea>();
-  InputArea& low = *World::Get().Find("InputAreaLow")->GetComponent<InputArea>();
-  EXPECT_EQ(high.type, UserInputType::High);
-  EXPECT_EQ(low.type, UserInputType::Low);
+// Each input area is the whole left or right half of the screen below the top
+// bar (a development build leaves the middle fifth to its tuning panel), at
+// least a third of the width and 20 mm on phones; touch screens show hints of
+// a finger tapping the area instead of a key.
+TEST_F(LevelScreen, InputAreasAreTheHalvesBelowTheTopBar) {
   struct Screen {
     const char* name;
     Vec2 pixels;
@@ -385,26 +383,46 @@ TEST_F(LevelScreen, InputAreasAreLargeAndClearOfTheBottomEdge) {
       {"tablet", {2048, 1536}, 264},       {"desktop window", {1280, 720}, 0},
   };
   constexpr float kMmPerInch = 25.4f;
-  for (const Screen& s : screens) {
-    SCOPED_TRACE(s.name);
-    Canvas::SetScreenSize(s.pixels);
-    const Rect h = high.rect().ScreenRect(), l = low.rect().ScreenRect();
-    EXPECT_LT(h.x + h.w, l.x);  // high on the left, like its arrow key; no overlap
-    for (const Rect& r : {h, l}) {
-      EXPECT_GE(r.w, s.pixels.x / 3);
-      EXPECT_GE(r.x, 0);
-      EXPECT_LE(r.x + r.w, s.pixels.x + 0.5f);
-      const float bottomGap = s.pixels.y - (r.y + r.h);
-      EXPECT_GE(bottomGap, s.pixels.y * 0.09f);
-      if (s.pixelsPerInch > 0) {
-        EXPECT_GE(r.w / s.pixelsPerInch * kMmPerInch, 20.0f);
-        EXPECT_GE(r.h / s.pixelsPerInch * kMmPerInch, 15.0f);
-        // Clear of the strip phones keep for their home gesture (about 3.5 mm).
-        EXPECT_GE(bottomGap / s.pixelsPerInch * kMmPerInch, 4.0f);
+  for (bool development : {false, true}) {
+    SCOPED_TRACE(development ? "development build" : "release build");
+    Restart();
+    Application::SetDevelopmentBuild(development);
+    StartLevel(KirraLevel());
+    backend->StepFrame();
+    InputArea& high = *World::Get().Find("InputAreaHigh")->GetComponent<InputArea>();
+    InputArea& low = *World::Get().Find("InputAreaLow")->GetComponent<InputArea>();
+    EXPECT_EQ(high.type, UserInputType::High);
+    EXPECT_EQ(low.type, UserInputType::Low);
+    for (const Screen& s : screens) {
+      SCOPED_TRACE(s.name);
+      Canvas::SetScreenSize(s.pixels);
+      const Rect h = high.rect().ScreenRect(), l = low.rect().ScreenRect();
+      EXPECT_LE(h.x + h.w, l.x + 0.5f);  // high on the left, like its arrow key; no overlap
+      if (!development) EXPECT_NEAR(h.x + h.w, l.x, 0.5f);  // they meet in the middle
+      EXPECT_NEAR(h.x, 0, 0.5f);                              // from the screen's edges
+      EXPECT_NEAR(l.x + l.w, s.pixels.x, 0.5f);
+      for (const Rect& r : {h, l}) {
+        EXPECT_GE(r.w, s.pixels.x / 3);
+        EXPECT_NEAR(r.y + r.h, s.pixels.y, 0.5f);                                  // down to the bottom
+        EXPECT_NEAR(r.y, s.pixels.y * 110.0f / 720.0f, 0.5f);                         // up to the top bar
+        if (s.pixelsPerInch > 0) EXPECT_GE(r.w / s.pixelsPerInch * kMmPerInch, 20.0f);
       }
     }
+    Canvas::SetScreenSize({1280, 720});
   }
-  Canvas::SetScreenSize({1280, 720});
+  for (RuntimePlatform p : {RuntimePlatform::Android, RuntimePlatform::Desktop}) {
+    Restart();
+    Application::SetPlatform(p);
+    StartLevel(KirraLevel());
+    backend->StepFrame();
+    const bool touch = p == RuntimePlatform::Android;
+    const Sprite* left = World::Get().Find("TutorialLeft")->GetComponent<SpriteRenderer>()->sprite;
+    const Sprite* right = World::Get().Find("TutorialRight")->GetComponent<SpriteRenderer>()->sprite;
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(left->name, touch ? "TutorialTouchLeft" : "TutorialLeft");
+    EXPECT_EQ(right->name, touch ? "TutorialTouchRight" : "TutorialRight");
+  }
 }
 
 }  // namespace

@@ -790,3 +790,23 @@ def completed_badge():
     c.poly(circle(S / 2, S / 2, S * 0.44), (40, 170, 70), OUTLINE, S * 0.06)
     c.line([(S * 0.27, S * 0.52), (S * 0.44, S * 0.68), (S * 0.74, S * 0.34)], WHITE, S * 0.11)
     return c.finish()
+
+
+def tutorial_touch(left):
+    """The hint on touch screens: a finger tapping the left (high) or right
+    (low) half of a phone, with the note it plays."""
+    w, h = 400, 240
+    c = Canvas(w, h)
+    c.poly(rrect(6, 6, w - 6, h - 6, 40), (255, 255, 255, 215), OUTLINE, 4)
+    px, pw, py, ph = (40, 200, 50, 150) if left else (160, 200, 50, 150)
+    c.poly(rrect(px, py, px + pw, py + ph, 18), (60, 70, 90), OUTLINE, 4)
+    half = (HIGH if left else LOW)
+    hx0 = px + 12 if left else px + pw / 2
+    c.poly(rrect(hx0, py + 12, hx0 + pw / 2 - 12, py + ph - 12, 10), shade(half, 1.35), None)
+    tipx, tipy = hx0 + (pw / 2 - 12) / 2, py + ph / 2 + 10
+    finger(c, tipx, tipy, 92, -1 if left else 1)
+    if left:
+        draw(c, high_symbol(320, 124, 120, ow=5))
+    else:
+        draw(c, low_symbol(80, 132, 120, ow=5))
+    return c.finish()
