@@ -31,9 +31,15 @@
   }
 
   var events = [];  // what the game told the page, for the page's tests
+  var sent = [];    // what the page told the game
+  function toGame(name, payload) {
+    sent.push({name: name, payload: payload});
+    if (window.hopsaGame) window.hopsaGame.send(name, payload);
+  }
   window.hopsaHost = {
     visit: visit,
     events: events,
+    sent: sent,
     query: function (name) {
       switch (name) {
         case 'GetToken': return visit.token;
@@ -117,7 +123,7 @@
     muted = !muted;
     mute.setAttribute('aria-pressed', String(muted));
     mute.textContent = muted ? 'Zvuk: vypnutý' : 'Zvuk: zapnutý';
-    if (window.hopsaGame) window.hopsaGame.send('SoundMute', muted ? 'true' : 'false');
+    toGame('SoundMute', muted ? 'true' : 'false');
     document.getElementById('canvas').focus();
   });
 
@@ -128,7 +134,7 @@
     if (!contest.open) contest.showModal();
   }
   contest.addEventListener('close', function () {
-    if (window.hopsaGame) window.hopsaGame.send('ContestFormClosed', '');
+    toGame('ContestFormClosed', '');
     document.getElementById('canvas').focus();
   });
 

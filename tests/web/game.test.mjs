@@ -116,7 +116,7 @@ describe('browser game', () => {
     await context.close();
   });
 
-  test('the contest form opens for the game and its closing reaches the game', async () => {
+  test('the contest form opens for the game, keeps the keys, and its closing reaches the game', async () => {
     const {context, page, messages} = await openPage(browser);
     await page.goto(server.url);
     await homeReady(page);
@@ -124,8 +124,13 @@ describe('browser game', () => {
     await page.evaluate(() => hopsaHost.fromGame('ShowContestForm', '1234'));
     assert.equal(await page.evaluate(() => document.getElementById('contest').open), true);
     assert.equal(await page.textContent('#contest-score'), '1234');
-    await page.click('#contest-close');
+    // While the form is open, keys are the page's: Enter closes the form
+    // (its focused button) and does not start the game.
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
     assert.equal(await page.evaluate(() => document.getElementById('contest').open), false);
+    assert.equal(await page.evaluate(() => Module.hopsaScene), 'Home');
+    assert.deepEqual(await page.evaluate(() => hopsaHost.sent.map((m) => m.name)), ['ContestFormClosed']);
     // The game takes the message in its next frame; nobody to receive it would be a warning.
     await page.waitForFunction(() => hopsaGame.pendingMessages() === 0, null, {timeout: 5000});
     await page.waitForTimeout(100);

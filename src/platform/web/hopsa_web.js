@@ -81,10 +81,13 @@ var LibraryHopsaWeb = {
         var sy = r.height > 0 ? canvas.height / r.height : 1;
         return [(clientX - r.left) * sx, (clientY - r.top) * sy];
       };
+      // Keys belong to the page, not the game, while the player types into a
+      // page field or a dialog of the page (the contest form) is open.
       var typing = function(e) {
+        if (document.querySelector('dialog[open]')) return true;
         var t = e.target;
-        return t && t !== document.body && t !== canvas && t !== window && t !== document &&
-               (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' || t.isContentEditable);
+        return !!(t && t !== document.body && t !== canvas && t !== window && t !== document &&
+                  (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' || t.isContentEditable));
       };
       // KeyboardEvent.code (the physical key) -> the engine's Key.
       var keys = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Space: 4, Enter: 5, NumpadEnter: 5,
