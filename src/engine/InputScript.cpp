@@ -98,6 +98,13 @@ void InputScript::Replay(InputState& in) {
       deferred_.push_back({Time::frameCount + 1, up});
     }
   }
+  // Replayed events are never read again: once they are most of the script
+  // they go, so a long scripted run (the perfect player adds a press per
+  // note) keeps only what is still due.
+  if (next_ >= kCompactAfter && 2 * next_ >= script_.size()) {
+    script_.erase(script_.begin(), script_.begin() + static_cast<long>(next_));
+    next_ = 0;
+  }
 }
 
 }  // namespace hopsa

@@ -50,6 +50,7 @@ class InputScript {
   void Replay(InputState& input);
 
  private:
+  static constexpr size_t kCompactAfter = 1024;  // replayed events kept at most (about)
   std::vector<Event> script_;
   size_t next_ = 0;
   std::vector<std::pair<int, Event>> deferred_;  // frame-delayed releases

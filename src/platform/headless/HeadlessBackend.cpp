@@ -11,7 +11,12 @@ HeadlessBackend::~HeadlessBackend() { Detach(); }
 void HeadlessBackend::Attach() {
   World::Get().SetBackend(this);
   Audio::Device(&audio_);
-  if (!listener_) listener_ = Audio::AddPlayListener([this](const SoundPlay& p) { plays_.push_back(p); });
+  if (!listener_)
+    listener_ = Audio::AddPlayListener([this](const SoundPlay& p) {
+      if (plays_.size() >= 2 * kMaxPlays) plays_.erase(plays_.begin(), plays_.end() - static_cast<long>(kMaxPlays));
+      plays_.push_back(p);
+      ++playCount_;
+    });
 }
 
 void HeadlessBackend::Detach() {

@@ -40,12 +40,18 @@ class HeadlessBackend : public Backend, public InputScript {
   void StepFrame();
   void StepFrames(int n);
   void RunUntil(double clockTime);  // frames until the clock reads at least this
+  // The sounds played, oldest first: the newest kMaxPlays at least (when the
+  // record passes twice that, its older half goes, so a long run stays
+  // bounded); playCount() counts every play since the start.
+  static constexpr size_t kMaxPlays = 8192;
   std::vector<SoundPlay>& plays() { return plays_; }
+  size_t playCount() const { return playCount_; }
 
  private:
   std::unique_ptr<IRenderer> renderer_;
   RecordingAudioDevice audio_;
   std::vector<SoundPlay> plays_;
+  size_t playCount_ = 0;
   int listener_ = 0;
 };
 
