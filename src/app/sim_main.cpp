@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -26,6 +28,7 @@
 #include "game/level/sim/LevelFile.h"
 #include "game/shell/AppState.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/sdl/OffscreenRenderer.h"
 #include "scenes/LevelScene.h"
 
 using namespace hopsa;
@@ -33,11 +36,12 @@ using namespace hopsa;
 namespace {
 
 struct Options {
-  std::optional<std::string> level, levelFile, inputs, trace, screenshot, assets;
+  std::optional<std::string> level, levelFile, inputs, trace, screenshot, assets, window;
   std::optional<uint64_t> seed;
   std::optional<double> fps, until, startTime, autoplayScatter;
   std::optional<int> autoplayMiss;
   bool autoplay = false, verbose = false;
+  std::pair<int, int> windowSize{HeadlessRun::kWidth, HeadlessRun::kHeight};
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -62,7 +66,8 @@ Options Parse(int argc, char** argv) {
               "(milliseconds; its own random stream, seeded from --seed)",
               o.autoplayScatter, 0, 10000)
       .Text("trace", "FILE.jsonl", "write the trace (one JSON object per line)", o.trace)
-      .Text("screenshot", "FILE.png", "draw the frames (1280x720) and save the last one as PNG", o.screenshot)
+      .Text("screenshot", "FILE.png", "draw the frames (1280x720, or --window) and save the last one as PNG", o.screenshot)
+      .Text("window", "WxH", "the size of the drawn picture, e.g. 1024x768 or 720x1560 (with --screenshot)", o.window)
       .Flag("verbose", "also print the game's log on stderr", o.verbose)
       .Text("assets", "DIR", "the asset folder (default: HOPSA_ASSETS, else assets beside the executable)", o.assets);
   if (!cl.Parse(argc, argv)) Fail(cl.error() + "\n" + cl.UsageLine());
@@ -72,6 +77,15 @@ Options Parse(int argc, char** argv) {
   }
   if (o.level.has_value() == o.levelFile.has_value()) Fail("give either --level or --level-file\n" + cl.UsageLine());
   if (o.autoplayMiss || o.autoplayScatter) o.autoplay = true;
+  if (o.window) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(o.window->c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 || h < 64 ||
+        w > 8192 || h > 8192)
+      Fail("--window needs WxH with each side from 64 to 8192 pixels, e.g. 1024x768 (got \"" + *o.window + "\")\n" +
+           cl.UsageLine());
+    o.windowSize = {w, h};
+  }
   return o;
 }
 
@@ -125,9 +139,15 @@ int main(int argc, char** argv) {
   Services::ResetToDefaults();
   Log::SetConsole(o.verbose);
   // Drawing costs time: only when a picture is asked for.
-  HeadlessRun run(/*drawn=*/o.screenshot.has_value(), o.fps.value_or(60));
+  HeadlessRun run(/*drawn=*/false, o.fps.value_or(60));
   HeadlessBackend& backend = run.backend();
-  if (o.screenshot) Canvas::SetScreenSize({HeadlessRun::kWidth, HeadlessRun::kHeight});
+  OffscreenRenderer* picture = nullptr;  // owned by the backend
+  if (o.screenshot) {
+    auto offscreen = std::make_unique<OffscreenRenderer>(o.windowSize.first, o.windowSize.second);
+    picture = offscreen.get();
+    backend.SetRenderer(std::move(offscreen));
+    Canvas::SetScreenSize({static_cast<float>(o.windowSize.first), static_cast<float>(o.windowSize.second)});
+  }
   if (o.seed) Random::InitState(*o.seed);
 
   // The trace: every line to the file (when asked), and the outcome noted for the summary.
@@ -175,7 +195,7 @@ int main(int argc, char** argv) {
   Trace::SetSink(nullptr);
   if (traceFile) std::fclose(traceFile);
   int status = 0;
-  if (o.screenshot && !run.SavePicture(*o.screenshot)) {
+  if (o.screenshot && !(picture && picture->SavePng(*o.screenshot))) {
     std::cerr << "hopsa-sim: " << *o.screenshot << ": cannot be written\n";
     status = 1;
   }

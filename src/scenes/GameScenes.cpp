@@ -95,8 +95,11 @@ void BuildLevel() {
   scene_parts::AppController();
   // Above the level's own canvases, so the way home is always on top.
   GameObject& canvas = scene_parts::Canvas("HomeCanvas", 100);
-  // Right of the three hearts and left of the judgement panel.
-  scene_parts::HomeButton(canvas, {290, -12}, 88);
+  // Right of the three hearts and left of the judgement panel, in the level's
+  // safe area (the 1280x720 design rectangle centred on the screen).
+  GameObject& safeArea = GameObject::Create("SafeArea", &canvas);
+  safeArea.AddComponent<RectTransform>([](RectTransform& r) { r.Centered({0, 0}, {1280, 720}); });
+  scene_parts::HomeButton(safeArea, {290, -12}, 88);
 }
 
 }  // namespace

@@ -38,6 +38,8 @@
 #include "game/shell/AppController.h"
 #include "game/shell/AppState.h"
 #include "game/sound/AudioPlayer.h"
+#include "template/presentation/ResizeView.h"
+#include "template/presentation/SafeFrame.h"
 
 namespace hopsa {
 
@@ -107,7 +109,14 @@ void BackgroundStrip(const std::string& name, const char* sprite, float y, int o
   }
 }
 
-GameObject& UIObject(const char* name, GameObject& parent) { return GameObject::Create(name, &parent); }
+// A UI object under `parent`; under a laid-out parent (the safe area) it fills
+// it, so its own children are placed within that rectangle too (an element
+// sets its own anchors afterwards).
+GameObject& UIObject(const char* name, GameObject& parent) {
+  GameObject& o = GameObject::Create(name, &parent);
+  if (parent.GetComponent<RectTransform>()) o.AddComponent<RectTransform>().Stretch();
+  return o;
+}
 
 Text& Label(GameObject& o, float size, Color color, const std::string& initial = {}) {
   return o.AddComponent<Text>([&](Text& t) {
@@ -142,8 +151,19 @@ void LevelScene::Build(const MachineValues& values) {
   // The level reports its end to the shell's progress and scene moves.
   AppController::HostLevel();
 
+  // On screens narrower than 16:9 the camera widens its view, so the whole
+  // level (12.8 x 7.2 units) stays visible; the safe frame lays bands over
+  // what lies outside that 16:9 frame on any screen shape.
   GameObject& cameraObject = GameObject::Create("Main Camera");
   cameraObject.AddComponent<Camera>();
+  cameraObject.AddComponent<ResizeView>();
+  GameObject& safeFrame = GameObject::Create("SafeFrame");
+  for (const char* name : {"StripA", "StripB"})
+    GameObject::Create(name, &safeFrame).AddComponent<SpriteRenderer>([](SpriteRenderer& s) {
+      s.sprite = Resources::LoadSprite("Images/UI/Strip");
+      s.sortingOrder = 40;  // above every sprite of the level, below the counters
+    });
+  safeFrame.AddComponent<safeframe::SafeFrame>();
 
   GameObject& levelObject = GameObject::Create("Level");
   levelObject.AddComponent<Level>([](Level& l) { l.testedLevelSO = TestLevel(); });
@@ -212,9 +232,14 @@ void LevelScene::Build(const MachineValues& values) {
     t.right = &hintRight;
   });
 
-  // Screen-space counters.
+  // Screen-space counters. The input areas span the whole screen; everything
+  // else stands in the safe area, the 1280x720 design rectangle centred on the
+  // screen (it is the safe frame in screen pixels), so nothing leaves the
+  // level's 16:9 picture on any screen shape.
   GameObject& canvas = GameObject::Create("Canvas");
   canvas.AddComponent<Canvas>();
+  GameObject& safeArea = UIObject("SafeArea", canvas);
+  safeArea.AddComponent<RectTransform>([](RectTransform& r) { r.Centered({0, 0}, {1280, 720}); });
 
   // Input areas first, so the counters draw on top; high on the left like its
   // arrow key. Each takes half the width (40 % in a development build; on the
@@ -244,7 +269,7 @@ void LevelScene::Build(const MachineValues& values) {
     h.low = areas[1];
   });
 
-  GameObject& livesObject = UIObject("Lives", canvas);
+  GameObject& livesObject = UIObject("Lives", safeArea);
   std::vector<Ref<GameObject>> icons;
   for (int i = 0; i < 3; ++i) {
     GameObject& icon = UIObject("Life", livesObject);
@@ -263,12 +288,12 @@ void LevelScene::Build(const MachineValues& values) {
   }
   livesObject.AddComponent<Lives>([&](Lives& l) { l.lives = icons; });
 
-  GameObject& scoreText = UIObject("ScoreText", canvas);
+  GameObject& scoreText = UIObject("ScoreText", safeArea);
   Text& score = Label(scoreText, 48, Color::Black(), "0");
   score.rect().Anchor({1, 1}, {1, 1});
   score.rect().anchoredPosition = Vec2(-120, -36);
   score.rect().sizeDelta = Vec2(220, 60);
-  GameObject& topObject = UIObject("TopScore", canvas);
+  GameObject& topObject = UIObject("TopScore", safeArea);
   Text& top = Label(topObject, 26, Color::Black(), "top: 0");
   top.rect().Anchor({1, 1}, {1, 1});
   top.rect().anchoredPosition = Vec2(-120, -84);
@@ -283,7 +308,7 @@ void LevelScene::Build(const MachineValues& values) {
     img.rect().anchoredPosition = Vec2(-24, 0);
     img.rect().sizeDelta = Vec2(40, 40);
   });
-  GameObject& scoreObject = UIObject("Score", canvas);
+  GameObject& scoreObject = UIObject("Score", safeArea);
   scoreObject.AddComponent<Score>([&](Score& s) {
     s.text = &score;
     s.topGO = &topObject;
@@ -292,7 +317,7 @@ void LevelScene::Build(const MachineValues& values) {
 
   // A plate behind each label shown for a moment, made at its drawn size.
   auto plateFor = [&](const char* name, const char* sprite, Vec2 pos, Vec2 size) -> Image& {
-    GameObject& o = UIObject(name, canvas);
+    GameObject& o = UIObject(name, safeArea);
     return o.AddComponent<Image>([&](Image& img) {
       img.sprite = Resources::LoadSprite(sprite);
       img.color = Color(1, 1, 1, 0);
@@ -301,7 +326,7 @@ void LevelScene::Build(const MachineValues& values) {
     });
   };
   Image& countdownPlate = plateFor("CountdownPlate", "Images/Level/CountdownPlate", {0, 60}, {240, 240});
-  GameObject& countdownObject = UIObject("Countdown", canvas);
+  GameObject& countdownObject = UIObject("Countdown", safeArea);
   GameObject& countdownText = UIObject("CountdownText", countdownObject);
   Text& countdown = Label(countdownText, 220, Color(0.15f, 0.2f, 0.45f, 1));
   countdown.rect().Centered({0, 60}, {400, 260});
@@ -315,10 +340,10 @@ void LevelScene::Build(const MachineValues& values) {
   });
 
   Image& alertPlate = plateFor("InputAlertPlate", "Images/Level/AlertPlate", {-20, -40}, {500, 120});
-  GameObject& alertObject = UIObject("InputAlert", canvas);
+  GameObject& alertObject = UIObject("InputAlert", safeArea);
   Text& alert = Label(alertObject, 44, Color(0.2f, 0.2f, 0.5f, 1), "Poslouchej!");
   alert.rect().Centered({40, -40}, {360, 70});
-  GameObject& listenObject = UIObject("InputAlertPicture", canvas);
+  GameObject& listenObject = UIObject("InputAlertPicture", safeArea);
   Image& listen = listenObject.AddComponent<Image>([](Image& img) {
     img.sprite = Resources::LoadSprite("Images/Level/Listen");
     img.color = Color(1, 1, 1, 0);
@@ -335,7 +360,7 @@ void LevelScene::Build(const MachineValues& values) {
     p.plate = &alertPlate;
   });
 
-  GameObject& resultObject = UIObject("Result", canvas);
+  GameObject& resultObject = UIObject("Result", safeArea);
   GameObject& panelObject = UIObject("ResultPanel", resultObject);
   Image& panel = panelObject.AddComponent<Image>([](Image& img) {
     img.sprite = Resources::LoadSprite("Images/Level/JudgementPanel");
@@ -376,7 +401,7 @@ void LevelScene::Build(const MachineValues& values) {
 
   // The celebration of a completed level, above everything else (and above a
   // development build's tuning panel).
-  GameObject& celebration = UIObject("Celebration", canvas);
+  GameObject& celebration = UIObject("Celebration", safeArea);
   std::vector<Ref<Image>> sparks;
   for (int i = 0; i < 10; ++i) {
     GameObject& spark = UIObject("Spark", celebration);
@@ -422,7 +447,7 @@ void LevelScene::Build(const MachineValues& values) {
   const LevelSO* record = AppState::levelSO ? &*AppState::levelSO : nullptr;
   size_t ticks = std::max(values.highPattern.size(), values.lowPattern.size());
   if (record) ticks = std::max(ticks, static_cast<size_t>(values.notesPerBeat * record->beatsPerPattern));
-  BuildDevPanel(canvas, ticks > 0 ? static_cast<int>(ticks) : kDevPatternTicks, record);
+  BuildDevPanel(safeArea, ticks > 0 ? static_cast<int>(ticks) : kDevPatternTicks, record);
 }
 
 }  // namespace hopsa

@@ -17,6 +17,8 @@
 #include "game/level/Score.h"
 #include "game/level/presentation/Celebration.h"
 #include "game/sound/AudioPlayer.h"
+#include "template/presentation/SafeFrame.h"
+#include "engine/Camera.h"
 #include "game/level/presentation/HorizontalMove.h"
 
 namespace hopsa::test {
@@ -112,6 +114,47 @@ TEST_F(LevelScreen, TheHelpLightsEachAreaAsItNamesItWhileTheHeroStands) {
   EXPECT_EQ(lit(), std::make_pair(false, false));
   EXPECT_EQ(highArea.outlineThickness, 6);
   EXPECT_EQ(level().phase, LevelPhase::Click);  // the help's length is still the delay
+}
+
+// The level stays whole on every screen shape: the camera shows at least the
+// 12.8 x 7.2 design view (wider on screens narrower than 16:9), the safe frame
+// is that 16:9 view, and every counter, label and picture stands inside it on
+// the screen; only the input areas reach beyond it (they are the screen's
+// halves).
+TEST_F(LevelScreen, TheLevelStaysWholeOnEveryScreenShape) {
+  const Vec2 screens[] = {{1280, 720}, {1024, 768}, {1440, 720}, {720, 1560}};
+  for (Vec2 screen : screens) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+    Restart();
+    Canvas::SetScreenSize(screen);
+    StartLevel(KirraLevel());
+    backend->StepFrame();
+    Camera& camera = *Camera::main();
+    const float viewH = 2 * camera.orthographicSize, viewW = viewH * camera.aspect();
+    EXPECT_GE(viewW, 12.8f - 1e-3f);
+    EXPECT_GE(viewH, 7.2f - 1e-3f);
+    ASSERT_TRUE(safeframe::SafeFrame::SI);
+    EXPECT_NEAR(safeframe::SafeFrame::SI->FrameDimensions().x, 12.8f, 1e-3f);
+    EXPECT_NEAR(safeframe::SafeFrame::SI->FrameDimensions().y, 7.2f, 1e-3f);
+    // The safe frame on the screen: the largest centred 16:9 rectangle.
+    const float w = std::min(screen.x, screen.y * 16 / 9), h = w * 9 / 16;
+    const Rect frame{(screen.x - w) / 2, (screen.y - h) / 2, w, h};
+    std::vector<UIElement*> elements;
+    World::Get().FindObjectsOfType(elements);
+    int checked = 0;
+    for (UIElement* e : elements) {
+      if (dynamic_cast<InputArea*>(e)) continue;
+      const Rect r = e->rect().ScreenRect();
+      if (r.w <= 0 || r.h <= 0) continue;
+      ++checked;
+      EXPECT_GE(r.x, frame.x - 0.5f) << e->gameObject().name;
+      EXPECT_GE(r.y, frame.y - 0.5f) << e->gameObject().name;
+      EXPECT_LE(r.x + r.w, frame.x + frame.w + 0.5f) << e->gameObject().name;
+      EXPECT_LE(r.y + r.h, frame.y + frame.h + 0.5f) << e->gameObject().name;
+    }
+    EXPECT_GT(checked, 10);
+  }
+  Canvas::SetScreenSize({1280, 720});
 }
 
 TEST_F(LevelScreen, FreestyleScoreCountsGrooveTicksAndStandsStillOtherwise) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -36,6 +37,8 @@ class Simulator : public ::testing::Test {
     binary_ = fs::path(HOPSA_BINARY_DIR) / "hopsa-sim";
     ASSERT_TRUE(fs::exists(binary_)) << binary_ << " is missing: build the hopsa-sim target first";
   }
+
+  fs::path TempPath() const { return dir_.path(); }
 
   fs::path File(const std::string& name, const std::string& content) {
     fs::path p = dir_ / name;
@@ -204,6 +207,21 @@ TEST_F(Simulator, TheScatterHasItsOwnRandomStream) {
   EXPECT_NE(scatteredTimes, exactTimes);
 }
 
+TEST_F(Simulator, TheWindowSetsThePicturesSize) {
+  for (const auto& [window, w, h] : {std::tuple{"1024x768", 1024u, 768u}, std::tuple{"720x1560", 720u, 1560u}}) {
+    const std::string shot = (TempPath() / (std::string(window) + ".png")).string();
+    SimRun r = Run({"--level", "Kirra:Hard", "--until", "2", "--window", window, "--screenshot", shot}, false);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(shot, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    ASSERT_TRUE(in) << shot;
+    auto be = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    EXPECT_EQ(static_cast<unsigned>(be(16)), w);
+    EXPECT_EQ(static_cast<unsigned>(be(20)), h);
+  }
+}
+
 TEST_F(Simulator, TheTraceShowsWhichClipEachSoundCameFrom) {
   SimRun r = Run({"--level", "Vesna:Easy", "--autoplay", "--seed", "3", "--until", "30"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -296,6 +314,8 @@ TEST_F(Simulator, BadArgumentsAndFilesAreRefusedWithAMessage) {
       {{"--level", "Tumbo:Easy", "--frobnicate"}, "--frobnicate"},
       {{"--level", "Tumbo:Easy", "--autoplay-miss", "0"}, "--autoplay-miss"},
       {{"--level", "Tumbo:Easy", "--autoplay-scatter", "-5"}, "--autoplay-scatter"},
+      {{"--level", "Tumbo:Easy", "--window", "1024"}, "--window needs WxH"},
+      {{"--level", "Tumbo:Easy", "--window", "20x20"}, "--window needs WxH"},
       {{"--level-file", badLevel.string()}, "record level: field timeScale must be greater than 0 (got -1)"},
       {{"--level-file", "/no/such/file.json"}, "/no/such/file.json: cannot be read"},
       {{"--level", "Tumbo:Easy", "--inputs", badInputs.string()}, "entry 0: field time must be a number"},
