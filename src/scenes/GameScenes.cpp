@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/shell/AppController.h"
+#include "template/presentation/Transition.h"
 #include "game/sound/AudioPlayer.h"
 #include "game/shell/StartHomeButton.h"
 #include "scenes/HomeScene.h"
@@ -49,10 +50,21 @@ void AudioPlayer() {
     if (AudioSource* music = audio->musicAudioSource.get()) music->playOnAwake = true;
 }
 
+// The full-screen fade of the portal template: a black overlay above every
+// canvas, clear until a fade is asked for (Transition::Fade).
+void TransitionOverlay() {
+  GameObject& canvas = Canvas("TransitionCanvas", 200);
+  GameObject& overlay = GameObject::Create("TransitionOverlay", &canvas);
+  overlay.AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
+  overlay.AddComponent<Image>([](Image& i) { i.raycastTarget = false; });
+  canvas.AddComponent<Transition>();
+}
+
 GameObject& MenuBase(Color sky, const char* backgroundSprite) {
   Camera(sky);
   AudioPlayer();
   AppController();
+  TransitionOverlay();
   GameObject& canvas = Canvas("Canvas");
   GameObject& background = GameObject::Create("Background", &canvas);
   background.AddComponent<RectTransform>([](RectTransform& r) { r.Stretch(); });
@@ -100,6 +112,7 @@ void BuildLevel() {
   GameObject& safeArea = GameObject::Create("SafeArea", &canvas);
   safeArea.AddComponent<RectTransform>([](RectTransform& r) { r.Centered({0, 0}, {1280, 720}); });
   scene_parts::HomeButton(safeArea, {290, -12}, 88);
+  scene_parts::TransitionOverlay();
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ namespace scene_parts {
 void Camera(Color background);
 // A screen-space canvas stretched over the whole screen.
 GameObject& Canvas(const char* name, int sortingOrder = 0);
+// The portal template's full-screen fade (a Transition), clear at the start.
+void TransitionOverlay();
 // The application controller (kept across loads; a later copy removes itself).
 void AppController();
 // The sound output (kept across loads), unless one already lives.
