@@ -374,6 +374,18 @@ TEST_F(OffscreenRendererTest, NumbersAreDrawnFromCachedDigits) {
   EXPECT_NEAR(last - first, line->width, 8);
 }
 
+// A sprite thinner than half a pixel (a safe-frame strip of no thickness,
+// give or take rounding) draws nothing, turned or not.
+TEST_F(OffscreenRendererTest, SpritesUnderHalfAPixelDrawNothing) {
+  for (float rotation : {0.0f, 90.0f, 180.0f}) {
+    out_.Clear(Color::Black());
+    out_.DrawSprite(*halves_, {100, 100, 300, 0.3f}, rotation, Color::White(), false);
+    out_.DrawSprite(*halves_, {100, 100, 0.2f, 300}, rotation, Color::White(), false);
+    for (int y = 90; y < 410; y += 5)
+      for (int x = 90; x < 410; x += 5) ASSERT_TRUE(IsBlack(At(out_, x, y))) << rotation << " at " << x << "," << y;
+  }
+}
+
 TEST_F(OffscreenRendererTest, SavesThePictureAsPng) {
   out_.FillRect({0, 0, 320, 360}, Color{0, 0.5f, 1, 1});
   auto file = dir_.path() / "shot.png";

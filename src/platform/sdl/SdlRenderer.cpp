@@ -151,6 +151,10 @@ void SdlRenderer::DrawSoftware(Slot& slot, const Rect& dst, float rotationDegree
   const float vx = dst.x + static_cast<float>(left) * sx, vy = dst.y + static_cast<float>(pic.visible.y) * sy;
   const float vw = static_cast<float>(pic.visible.w) * sx, vh = static_cast<float>(pic.visible.h) * sy;
   SDL_Texture* t = slot.texture.get();
+  // Under half a pixel either way nothing shows (a safe-frame strip of no
+  // thickness on a screen of the design ratio, give or take rounding): skip
+  // it rather than pay SDL's general blit, which allocates when it turns.
+  if (vw < 0.5f || vh < 0.5f) return;
 
   if (rotationDegrees != 0) {
     // Rare, and SDL's rotating blit is general anyway: turn the visible
