@@ -43,7 +43,7 @@ class HeadlessBackend : public Backend, public InputScript {
   // The sounds played, oldest first: the newest kMaxPlays at least (when the
   // record passes twice that, its older half goes, so a long run stays
   // bounded); playCount() counts every play since the start.
-  static constexpr size_t kMaxPlays = 8192;
+  static constexpr size_t kMaxPlays = 2048;
   std::vector<SoundPlay>& plays() { return plays_; }
   size_t playCount() const { return playCount_; }
 
