@@ -136,6 +136,25 @@ ordered_json PortalService::CreateToken(const json& d) {
   return answer;
 }
 
+std::optional<PortalService::VisitAnswer> PortalService::Visit(const std::string& appUuid,
+                                                              const std::string& userName) {
+  std::optional<std::string> uuid = NormaliseUuid(appUuid);
+  std::optional<Application> app = uuid ? store_.FindApplication(*uuid) : std::nullopt;
+  std::optional<User> user = app ? store_.FindUser(userName) : std::nullopt;
+  if (!app || !user) return std::nullopt;
+  int64_t now = clock_.NowMs();
+  if (++createdTokens_ % kPurgeEvery == 0) store_.PurgeIdleSessions(now, settings_.tokenIdleMs);
+  VisitAnswer visit;
+  visit.token = NewToken();
+  const std::string hash = TokenHash(visit.token);
+  store_.CreateSession(hash, app->uuid, NewTicket(), now);
+  store_.BindUser(hash, user->id);
+  json d;
+  d["token"] = visit.token;
+  visit.appConfig = GetAppConfig(d);
+  return visit;
+}
+
 ordered_json PortalService::GetStatus(const json& d) {
   ordered_json answer;
   answer["tokenStatus"] = LiveSession(d) ? "alive" : "dead";

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,15 @@ class PortalService {
   HttpAnswer Serve(std::string_view service, std::string_view body);
 
   const ServiceSettings& Settings() const { return settings_; }
+
+  // A visit of the portal's page: a new token of application `appUuid`,
+  // logged in as `userName`, and the app-config record of that session
+  // (as getAppConfig answers it). Absent for an unknown application or user.
+  struct VisitAnswer {
+    std::string token;
+    nlohmann::ordered_json appConfig;
+  };
+  std::optional<VisitAnswer> Visit(const std::string& appUuid, const std::string& userName);
 
  private:
   nlohmann::ordered_json CreateToken(const nlohmann::json& d);

@@ -223,6 +223,10 @@ void Simulator::Start(const std::function<void(const Endpoints&)>& announce) {
                                   const httplib::ContentReader& reader) {
     if (std::optional<std::string> body = ReadBody(reader, res)) ServeControl(req, *body, res);
   });
+  for (httplib::Server* server : {static_cast<httplib::Server*>(https_.get()), http_.get()}) {
+    server->Get("/visit", [this](const httplib::Request& req, httplib::Response& res) { ServeVisit(req, res); });
+  }
+  http_->Get("/portal-config.json", [this](const httplib::Request&, httplib::Response& res) { ServePageConfig(res); });
   http_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { ServeWeb(req, res); });
 
   auto bind = [](httplib::Server& server, int port, const char* what) {
@@ -375,10 +379,14 @@ void Simulator::ServeService(const httplib::Request& req, const std::string& req
   }
 }
 
-void Simulator::ServeControl(const httplib::Request& req, const std::string& requestBody, httplib::Response& res) {
+bool Simulator::HasControlKey(const httplib::Request& req) const {
   const std::string key = req.get_header_value("X-Control-Key");
   const std::string& expected = endpoints_.controlKey;
-  if (key.size() != expected.size() || sodium_memcmp(key.data(), expected.data(), expected.size()) != 0) {
+  return key.size() == expected.size() && sodium_memcmp(key.data(), expected.data(), expected.size()) == 0;
+}
+
+void Simulator::ServeControl(const httplib::Request& req, const std::string& requestBody, httplib::Response& res) {
+  if (!HasControlKey(req)) {
     res.status = 403;
     res.set_content("the control key is missing or wrong\n", "text/plain; charset=utf-8");
     return;
@@ -391,6 +399,58 @@ void Simulator::ServeControl(const httplib::Request& req, const std::string& req
   }
   res.status = 200;
   res.set_content(R"({"status":"ok","now":)" + std::to_string(result.nowMs) + "}", "application/json");
+}
+
+void Simulator::ServeVisit(const httplib::Request& req, httplib::Response& res) {
+  res.set_header("Cache-Control", "no-store");
+  auto refuse = [&](int status, const std::string& why) {
+    res.status = status;
+    res.set_content(why + "\n", "text/plain; charset=utf-8");
+  };
+  const std::string user = req.get_param_value("user");
+  const std::string server = req.has_param("server") ? req.get_param_value("server") : "TEST";
+  if (user.empty()) return refuse(400, "a visit needs ?user=NAME");
+  if (server != "TEST" && server != "PRODUCTION") return refuse(400, "server must be TEST or PRODUCTION");
+  // Anyone may visit as the demo player; a visit as anyone else needs the control key.
+  if (user != kDemoUser && !HasControlKey(req)) return refuse(403, "a visit as another user than demo needs the control key");
+  const std::string app = req.has_param("app")  ? req.get_param_value("app")
+                          : setup_.config       ? setup_.config->applicationUuid
+                                                : std::string();
+  if (app.empty()) return refuse(404, "no application: give ?app=UUID or a portal configuration");
+  std::optional<PortalService::VisitAnswer> visit = service_->Visit(app, user);
+  if (!visit) return refuse(404, "no such application or user");
+  nlohmann::ordered_json answer;
+  answer["token"] = visit->token;
+  answer["targetServer"] = server;
+  answer["appConfig"] = std::move(visit->appConfig);
+  res.status = 200;
+  res.set_content(answer.dump(), "application/json");
+  if (options_.verbose) std::fprintf(stderr, "visit -> 200\n");
+}
+
+// The game's portal configuration as the page on this port needs it: the
+// browser's form of the service address, and both hosts on this very port
+// (which answers the service too), so the page and its service share one origin.
+void Simulator::ServePageConfig(httplib::Response& res) {
+  res.set_header("Cache-Control", "no-store");
+  if (!setup_.config || !web_) {
+    res.status = 404;
+    res.set_content("not found\n", "text/plain; charset=utf-8");
+    return;
+  }
+  const PortalConfig& c = *setup_.config;
+  const std::string host = "127.0.0.1:" + std::to_string(endpoints_.httpPort);
+  nlohmann::ordered_json page;
+  page["applicationUuid"] = c.applicationUuid;
+  page["planck"] = c.planck;
+  page["productionHost"] = host;
+  page["testHost"] = host;
+  page["portalWebAddress"] = "http://" + host + "/portal/";
+  page["networkServices"] = c.networkServices;
+  page["platform"] = "WEBGL";
+  page["gameVersion"] = c.gameVersion;
+  res.status = 200;
+  res.set_content(page.dump(2) + "\n", "application/json");
 }
 
 void Simulator::ServeWeb(const httplib::Request& req, httplib::Response& res) {
@@ -410,6 +470,24 @@ void Simulator::ServeWeb(const httplib::Request& req, httplib::Response& res) {
   }
   res.status = 200;
   res.set_header("Cache-Control", "no-cache");
+  if (WebRoot::SentCompressed(file->path)) {
+    res.set_header("Vary", "Accept-Encoding");
+    std::shared_ptr<const std::string> gzip =
+        AcceptsGzip(req.get_header_value("Accept-Encoding")) ? gzipCache_.Get(file->path, *content) : nullptr;
+    if (gzip) {
+      // A provider of a known length: the library sends it as it is (it
+      // compresses only whole bodies and chunked providers).
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content_provider(gzip->size(), file->mimeType,
+                               [gzip](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (offset < gzip->size()) {
+                                   sink.write(gzip->data() + offset, std::min(length, gzip->size() - offset));
+                                 }
+                                 return true;
+                               });
+      return;
+    }
+  }
   res.set_content(std::move(*content), file->mimeType);
 }
 

@@ -73,6 +73,9 @@ class Simulator {
   void ServeService(const httplib::Request& req, const std::string& requestBody, httplib::Response& res);
   void ServeControl(const httplib::Request& req, const std::string& requestBody, httplib::Response& res);
   void ServeWeb(const httplib::Request& req, httplib::Response& res);
+  void ServeVisit(const httplib::Request& req, httplib::Response& res);
+  void ServePageConfig(httplib::Response& res);
+  bool HasControlKey(const httplib::Request& req) const;
   void Configure(httplib::Server& server);
   // Waits up to ms; false when the simulator stops first.
   bool Sleep(int ms);
@@ -86,6 +89,7 @@ class Simulator {
   std::unique_ptr<PortalService> service_;
   std::unique_ptr<Recorder> recorder_;
   std::optional<WebRoot> web_;
+  GzipCache gzipCache_;
   Endpoints endpoints_;
   std::filesystem::path serverCert_;
   std::filesystem::path serverKey_;
