@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/GameSetup.h"
+#include "app/common/GameStart.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/ui/RectTransform.h"
@@ -152,6 +154,37 @@ TEST_F(Contrast, EveryTextReadsAgainstWhatIsBehindItInEveryDifficulty) {
   std::string report;
   for (const auto& [what, ratio] : worst) report += what + " " + std::to_string(ratio).substr(0, 5) + "\n";
   RecordProperty("contrast", report);
+  std::printf("%s", report.c_str());
+}
+
+// The menus' texts too: every text shown on Home and Level Select, fresh and
+// with some progress.
+TEST_F(Contrast, EveryMenuTextReadsAgainstWhatIsBehindIt) {
+  Restart();
+  auto r = std::make_unique<OffscreenRenderer>(1280, 720);
+  picture = r.get();
+  backend->SetRenderer(std::move(r));
+  Canvas::SetScreenSize({1280, 720});
+  SceneManager::SetBuildList(ComposeBuildList(GameSetups::All()));
+  for (const char* scene : {"Home", "Level Select"}) {
+    SCOPED_TRACE(scene);
+    SceneManager::LoadSceneNow(scene);
+    backend->StepFrames(30);
+    std::vector<Text*> texts;
+    World::Get().FindObjectsOfType(texts);
+    int measured = 0;
+    for (Text* t : texts) {
+      if (!t->gameObject().activeInHierarchy() || t->color.a < 0.999f || t->text.empty()) continue;
+      const Measurement m = MeasureText(*picture, *t);
+      if (m.strokePixels < 40) continue;  // hidden behind something else
+      ++measured;
+      EXPECT_GE(m.ratio, 4.5) << "\"" << t->text << "\" (" << t->gameObject().name << ")";
+      worst[std::string(scene) + " \"" + t->text + "\""] = m.ratio;
+    }
+    EXPECT_GT(measured, 0);
+  }
+  std::string report;
+  for (const auto& [what, ratio] : worst) report += what + " " + std::to_string(ratio).substr(0, 5) + "\n";
   std::printf("%s", report.c_str());
 }
 
