@@ -3,6 +3,7 @@
 // reading a whole file.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,12 @@ class TempDir {
   }
   ~TempDir() {
     std::error_code ec;
+    // With HOPSA_KEEP_TEST_FILES (a folder) the folder moves there instead,
+    // so the secrets scan after the suites reads what the tests wrote.
+    if (const char* keep = std::getenv("HOPSA_KEEP_TEST_FILES"); keep && *keep) {
+      std::filesystem::rename(path_, std::filesystem::path(keep) / path_.filename(), ec);
+      if (!ec) return;
+    }
     std::filesystem::remove_all(path_, ec);
   }
   TempDir(const TempDir&) = delete;
