@@ -2,9 +2,9 @@
 //
 // The machine has no sound card, so the mixer runs on SDL's disk driver,
 // which writes each mixed buffer to a file and then sleeps about one buffer
-// length — an audio thread paced like a real device. Hooks at the start and
-// the end of every mixer callback record when it ran and how long mixing
-// took, while 16 voices play and the main thread draws demo frames. A real
+// length — an audio thread paced like a real device. The device's mix
+// observer records when every mixer callback ran and how long mixing took,
+// while 16 voices play and the main thread draws demo frames. A real
 // device with double buffering drops out when a callback comes more than two
 // periods after the previous one, or when the thread cannot keep up with
 // real time; both are counted.
@@ -40,18 +40,16 @@ struct CallbackLog {
   std::array<Uint64, kMax> start{}, end{};
   std::atomic<size_t> count{0};
   std::atomic<int> bytes{0};
-  Uint64 pendingStart = 0;  // written and read on the audio thread only
 };
 
-// The music hook runs first in the mixer's callback, the post-mix hook last.
-void SDLCALL OnMixStart(void* user, Uint8*, int) { static_cast<CallbackLog*>(user)->pendingStart = SDL_GetPerformanceCounter(); }
-void SDLCALL OnMixEnd(void* user, Uint8*, int len) {
+// The device reports every call-back's start and end (performance counter).
+void OnMix(void* user, uint64_t begin, uint64_t end, int frames) {
   auto* log = static_cast<CallbackLog*>(user);
   size_t i = log->count.load(std::memory_order_relaxed);
   if (i >= CallbackLog::kMax) return;
-  log->start[i] = log->pendingStart;
-  log->end[i] = SDL_GetPerformanceCounter();
-  log->bytes.store(len, std::memory_order_relaxed);
+  log->start[i] = begin;
+  log->end[i] = end;
+  log->bytes.store(frames * 4, std::memory_order_relaxed);
   log->count.store(i + 1, std::memory_order_release);
 }
 
@@ -74,8 +72,7 @@ void BM_MixerBuffer(benchmark::State& state) {
     // A busy mixer: 16 voices at once.
     if (const AudioClip* click = Resources::LoadClip("Sounds/Click"))
       for (int i = 0; i < 16; ++i) dev.Play(*click, 0.05f, true);
-    Mix_HookMusic(OnMixStart, log.get());
-    Mix_SetPostMix(OnMixEnd, log.get());
+    dev.SetMixObserver(OnMix, log.get());
 
     // Meanwhile the main thread draws demo frames as fast as it can.
     World::Reset();
@@ -92,8 +89,7 @@ void BM_MixerBuffer(benchmark::State& state) {
       backend.StepFrame();
       ++drawn;
     }
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_SetPostMix(nullptr, nullptr);
+    dev.SetMixObserver(nullptr, nullptr);
     World::Reset();
     backend.Detach();
 

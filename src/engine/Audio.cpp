@@ -1,9 +1,11 @@
 #include "engine/Audio.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
 
@@ -79,10 +81,40 @@ void Audio::Unregister(AudioSource* s) {
   v.erase(std::remove(v.begin(), v.end(), s), v.end());
 }
 
-int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot) {
+double Audio::OutputDelay() {
   auto& a = A();
-  int voice = a.device ? a.device->Play(clip, volume, loop) : 0;
+  return kFrameAllowance + (a.device ? a.device->MixAhead() : 0.0);
+}
+
+int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot,
+                      std::optional<double> due) {
+  auto& a = A();
   SoundPlay p;
+  int voice = 0;
+  if (due) {
+    p.scheduled = true;
+    p.due = *due;
+    const double ahead = a.device ? a.device->MixAhead() : 0.0;
+    p.startTime = *due + kFrameAllowance + ahead;
+    // The earliest start the device can still place: a frame that came more
+    // than the allowance after the tick makes its sound late by the excess.
+    const double earliest = Time::timeAsDouble + ahead;
+    if (const double late = earliest - p.startTime; late > kLateTolerance) {
+      char line[160];
+      std::snprintf(line, sizeof line, "Sound %s due at %.4f s starts %.2f ms late: its frame came %.2f ms after it",
+                    clip.name.c_str(), *due, late * 1000.0, (Time::timeAsDouble - *due) * 1000.0);
+      Log::Warning(line);
+      p.startTime = earliest;
+    }
+    if (a.device) {
+      ScheduledStart s = a.device->PlayAt(clip, volume, loop, p.startTime);
+      voice = s.voice;
+      p.sample = s.sample;
+      p.rate = s.rate;
+    }
+  } else {
+    voice = a.device ? a.device->Play(clip, volume, loop) : 0;
+  }
   p.time = Time::time;
   p.source = source.Name();
   p.clip = clip.name;
@@ -90,8 +122,12 @@ int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float volume, 
   p.master = a.master;
   p.oneShot = oneShot;
   p.loop = loop;
-  if (Trace::Enabled())
-    Trace::Event("sound").Str("source", p.source).Str("clip", p.clip).Num("volume", p.volume).Bool("oneShot", oneShot).Emit();
+  if (Trace::Enabled()) {
+    auto e = Trace::Event("sound");
+    e.Str("source", p.source).Str("clip", p.clip).Num("volume", p.volume).Bool("oneShot", oneShot);
+    if (p.sample >= 0) e.Int("sample", p.sample).Int("rate", p.rate);
+    e.Emit();
+  }
   ++a.announcing;
   for (auto& [id, listener] : a.listeners)
     if (id != 0 && listener) listener(p);
@@ -165,7 +201,15 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
   if (!c) return;
-  int v = Audio::StartVoice(*this, *c, volume * volumeScale, false, true);
+  KeepOneShot(Audio::StartVoice(*this, *c, volume * volumeScale, false, true));
+}
+
+void AudioSource::PlayOneShotAt(const AudioClip* c, float volumeScale, double dueTime) {
+  if (!c) return;
+  KeepOneShot(Audio::StartVoice(*this, *c, volume * volumeScale, false, true, dueTime));
+}
+
+void AudioSource::KeepOneShot(int v) {
   if (v) {
     // Keep only a handful of handles; the device frees finished voices itself.
     if (oneShotVoices_.size() >= 16) oneShotVoices_.erase(oneShotVoices_.begin());

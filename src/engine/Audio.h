@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,15 @@
 #include "engine/Resources.h"
 
 namespace hopsa {
+
+// Where a scheduled voice starts on a device's own clock: the first sample
+// it sounds in (counted from when the device opened) at `rate` samples per
+// second. sample < 0 when the device has no sample clock.
+struct ScheduledStart {
+  int voice = 0;  // 0 = could not play
+  int64_t sample = -1;
+  int rate = 0;
+};
 
 // The sound device a backend provides. Voices are started, stopped and
 // re-volumed by handle; the master volume scales all of them, live.
@@ -17,6 +28,18 @@ class IAudioDevice {
   virtual void Stop(int voice) = 0;
   virtual void SetVolume(int voice, float volume) = 0;
   virtual void SetMasterVolume(float volume) = 0;
+
+  // Starts a voice at `startTime` on the engine clock (Time::timeAsDouble
+  // seconds), which is never earlier than now + MixAhead(). A device that
+  // cannot schedule plays it now.
+  virtual ScheduledStart PlayAt(const AudioClip& clip, float volume, bool loop, double startTime) {
+    (void)startTime;
+    return {Play(clip, volume, loop), -1, 0};
+  }
+  // How far ahead of the engine clock the device may already have mixed
+  // (about one of its buffers), in seconds: a start asked for sooner can
+  // no longer be placed on its sample.
+  virtual double MixAhead() const { return 0; }
 };
 
 // One sound that started: what the trace and the tests read.
@@ -28,6 +51,14 @@ struct SoundPlay {
   float master = 1;   // the master volume at that moment
   bool oneShot = false;
   bool loop = false;
+  // A scheduled sound: the engine time it was due (a machine tick), the
+  // engine time it sounds at (due + Audio::OutputDelay(), later when its frame
+  // came too late) and its start on the device's clock.
+  bool scheduled = false;
+  double due = 0;
+  double startTime = 0;
+  int64_t sample = -1;
+  int rate = 0;
 };
 
 // A sound source on a game object. Play restarts its clip (cutting what it
@@ -45,6 +76,9 @@ class AudioSource : public Component {
   void PlayDelayed(float delay);
   void Stop();
   void PlayOneShot(const AudioClip* oneShotClip, float volumeScale = 1);
+  // A one-shot due at `dueTime` on the engine clock (a machine tick, maybe a
+  // little in the past): it sounds at dueTime + Audio::OutputDelay().
+  void PlayOneShotAt(const AudioClip* oneShotClip, float volumeScale, double dueTime);
   bool isPlaying() const;
   void SetVolume(float v);
   const std::string& Name() const;
@@ -58,6 +92,7 @@ class AudioSource : public Component {
  private:
   friend class Audio;
   void StartMain();
+  void KeepOneShot(int voice);
   int voice_ = 0;
   bool pending_ = false;
   double pendingAt_ = 0;
@@ -79,9 +114,21 @@ class Audio {
   static void Step();   // starts delayed plays that are due
   static void Reset();
 
+  // A tick's sound may be asked for up to one frame at 30 fps after the tick
+  // and still start on its sample.
+  static constexpr double kFrameAllowance = 1.0 / 30.0;
+  // The constant delay from a tick to its sound: the frame allowance plus
+  // what the device mixes ahead (one buffer). The same for every sound while
+  // one device is installed; calibration takes it out of the judging.
+  static double OutputDelay();
+  // Lateness below this (half a sample at 48 kHz) is rounding, not a late frame.
+  static constexpr double kLateTolerance = 0.5 / 48000.0;
+
  private:
   friend class AudioSource;
-  static int StartVoice(AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot);
+  // Without `due` the voice starts now; with it, at due + OutputDelay().
+  static int StartVoice(AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot,
+                        std::optional<double> due = std::nullopt);
   static void Register(AudioSource* s);
   static void Unregister(AudioSource* s);
 };

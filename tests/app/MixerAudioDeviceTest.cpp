@@ -57,8 +57,11 @@ TEST_F(MixerAudioDeviceTest, OpensAt48kHzWithTheSmallBuffer) {
   ASSERT_TRUE(dev.ok()) << dev.error();
   EXPECT_EQ(dev.obtainedFrequency(), 48000);
   EXPECT_EQ(dev.obtainedChannels(), 2);
+  EXPECT_EQ(dev.obtainedFormat(), AUDIO_S16SYS);
   EXPECT_EQ(dev.settings().bufferFrames, 256);
-  EXPECT_EQ(Mix_AllocateChannels(-1), 32);
+  EXPECT_EQ(dev.callbackFrames(), 256);  // SDL delivers the buffer that was asked for
+  EXPECT_DOUBLE_EQ(dev.MixAhead(), 256 / 48000.0);
+  EXPECT_EQ(dev.settings().voices, 32);
 }
 
 TEST_F(MixerAudioDeviceTest, PlaysStopsAndChangesVolumesLive) {
@@ -73,9 +76,9 @@ TEST_F(MixerAudioDeviceTest, PlaysStopsAndChangesVolumesLive) {
   dev.SetVolume(v, 7.0f);  // louder than full is full
   EXPECT_EQ(dev.VoiceVolume(v), 128);
   dev.SetMasterVolume(0.25f);
-  EXPECT_EQ(Mix_MasterVolume(-1), 32);
+  EXPECT_EQ(dev.MasterVolume(), 32);
   dev.SetMasterVolume(0);
-  EXPECT_EQ(Mix_MasterVolume(-1), 0);
+  EXPECT_EQ(dev.MasterVolume(), 0);
   int w = dev.Play(tone_, 1, false);
   EXPECT_NE(w, v);
   EXPECT_EQ(dev.PlayingVoices(), 2);
@@ -106,13 +109,15 @@ TEST_F(MixerAudioDeviceTest, BusyVoicesAndMissingFilesAreSkippedWithOneWarning) 
   MixerAudioDevice dev({48000, 256, 2});
   ASSERT_TRUE(dev.ok()) << dev.error();
   LogCapture log;
-  EXPECT_NE(dev.Play(tone_, 1, true), 0);
-  EXPECT_NE(dev.Play(tone_, 1, true), 0);
+  const int a = dev.Play(tone_, 1, true), b = dev.Play(tone_, 1, true);
+  EXPECT_NE(a, 0);
+  EXPECT_NE(b, 0);
   EXPECT_EQ(dev.Play(tone_, 1, true), 0);
-  EXPECT_EQ(dev.Play(tone_, 1, true), 0);
+  EXPECT_EQ(dev.PlayAt(tone_, 1, false, 1.0).voice, 0);
   EXPECT_EQ(log.Entries().size(), 1u);
   EXPECT_TRUE(log.Contains("All 2 sound voices are busy"));
-  Mix_HaltChannel(-1);
+  dev.Stop(a);
+  dev.Stop(b);
 
   log.Clear();
   AudioClip missing{"Sounds/Gone", "Gone", (dir_ / "gone.ogg").string(), 1, 2};

@@ -1,9 +1,12 @@
+#include <cmath>
+
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIElement.h"
@@ -161,4 +164,49 @@ TEST_F(EngineTest, PointerReachesTheTopmostUIFirstThenSpriteColliders) {
   backend.Click(1.1, {640 + 100, 360});
   backend.RunUntil(1.3);
   EXPECT_EQ(clicks.size(), 3u);
+}
+
+// A one-shot due at a tick sounds at tick + OutputDelay() on the recorder's
+// 48 kHz clock, whatever frame asked, and the trace carries its sample; a
+// frame that came more than the allowance after the tick makes it late by
+// the excess, with a warning. A plain one-shot starts now, without a sample.
+TEST_F(AudioTest, ScheduledOneShotsStartOnTheirTickPlusTheDelay) {
+  backend.StepFrame();
+  const double delay = Audio::OutputDelay();
+  EXPECT_DOUBLE_EQ(delay, 1 / 30.0 + 256 / 48000.0);
+  std::vector<std::string> lines;
+  Trace::SetSink([&](const std::string& l) {
+    if (l.find("\"event\":\"sound\"") != std::string::npos) lines.push_back(l);
+  });
+  LogCapture log;
+  const double now = Time::timeAsDouble;  // 0.1 s
+  struct Case {
+    double due;
+    double start;  // engine seconds
+  };
+  const Case cases[] = {
+      {now, now + delay},                  // asked in the tick's own frame
+      {now - 0.02, now - 0.02 + delay},    // 20 ms late frame: still on time
+      {now - 0.05, now + 256 / 48000.0},   // 50 ms: late by 50 - 33.3 ms
+  };
+  for (const Case& c : cases) source->PlayOneShotAt(shortClip, 1, c.due);
+  source->PlayOneShot(shortClip, 1);
+  Trace::SetSink(nullptr);
+  ASSERT_EQ(backend.plays().size(), 4u);
+  for (size_t i = 0; i < 3; ++i) {
+    const SoundPlay& p = backend.plays()[i];
+    EXPECT_TRUE(p.scheduled);
+    EXPECT_EQ(p.rate, 48000);
+    EXPECT_EQ(p.sample, std::llround(cases[i].start * 48000)) << i;
+  }
+  EXPECT_FALSE(backend.plays()[3].scheduled);
+  EXPECT_EQ(backend.plays()[3].sample, -1);
+  ASSERT_EQ(log.Entries().size(), 1u) << log.All();
+  EXPECT_TRUE(log.Contains("Sound Short due at 0.0500 s starts 16.67 ms late: its frame came 50.00 ms after it"))
+      << log.All();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[0].find("\"sample\":" + std::to_string(std::llround((now + delay) * 48000)) + ",\"rate\":48000"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_EQ(lines[3].find("sample"), std::string::npos) << lines[3];
 }

@@ -126,7 +126,7 @@ void Machine::CountInClick() {
   const float T = TimePerMachineTick();
   const bool first = countdownCounter == 0;
   if (Trace::Enabled()) Trace::Event("metronome").Bool("first", first).Emit();
-  if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->PlayMetronome(first);
+  if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->PlayMetronome(first, machineTickTime);
   countdownCounter += 1;
   machineTickTime += 2.0f * T;  // the count-in clicks every second tick
   bool last = false;
@@ -147,7 +147,7 @@ void Machine::MachineTick() {
   if (noteCounter % notesPerBeat == 0) {
     const bool first = noteCounter == 0;
     if (Trace::Enabled()) Trace::Event("metronome").Bool("first", first).Emit();
-    if (audio) audio->PlayMetronome(first);
+    if (audio) audio->PlayMetronome(first, machineTickTime);
   }
   if (tactCounter % 2 == 0 || patternEditorMode) {
     // The sound follows the note index, which the window closings advance.
@@ -158,7 +158,7 @@ void Machine::MachineTick() {
       type = UserInputType::High;
     if (type != UserInputType::None) {
       if (Trace::Enabled()) Trace::Event("automat").Str("type", EnumName(type)).Emit();
-      if (audio) audio->PlayAutomatSound(AudioPlayer::SoundTypeOf(type));
+      if (audio) audio->PlayAutomatSound(AudioPlayer::SoundTypeOf(type), machineTickTime);
     }
   }
   machineTickTime += TimePerMachineTick();

@@ -64,9 +64,15 @@ void AudioPlayer::TracePlay(std::string_view operation, const AudioClip* clip) {
   if (Trace::Enabled()) Trace::Event("play").Str("op", operation).Str("clip", clip ? clip->path : "").Emit();
 }
 
-void AudioPlayer::OneShot(Ref<AudioSource>& source, const AudioClip* clip, float volume, std::string_view operation) {
+void AudioPlayer::OneShot(Ref<AudioSource>& source, const AudioClip* clip, float volume, std::string_view operation,
+                          std::optional<double> tick) {
   TracePlay(operation, clip);
-  if (AudioSource* s = source.get()) s->PlayOneShot(clip, volume);
+  AudioSource* s = source.get();
+  if (!s) return;
+  if (tick)
+    s->PlayOneShotAt(clip, volume, *tick);
+  else
+    s->PlayOneShot(clip, volume);
 }
 
 void AudioPlayer::PlayFx(SoundType type) {
@@ -109,12 +115,12 @@ void AudioPlayer::PlayEffect() {
   if (library) OneShot(beatAudioSource, library->GetCharacterSound(SoundType::Effect), 0.5f, "PlayEffect");
 }
 
-void AudioPlayer::PlayAutomatSound(SoundType type) {
+void AudioPlayer::PlayAutomatSound(SoundType type, std::optional<double> tick) {
   if (!library) return;
   if (type == SoundType::Low)
-    OneShot(beatAudioSource, library->lowClip, 1, "PlayAutomatSound");
+    OneShot(beatAudioSource, library->lowClip, 1, "PlayAutomatSound", tick);
   else if (type == SoundType::High)
-    OneShot(beatAudioSource, library->highClip, 1, "PlayAutomatSound");
+    OneShot(beatAudioSource, library->highClip, 1, "PlayAutomatSound", tick);
 }
 
 void AudioPlayer::PlayInputSound(SoundType type) {
@@ -122,10 +128,10 @@ void AudioPlayer::PlayInputSound(SoundType type) {
   OneShot(beatAudioSource, library->GetCharacterSound(type), 1, "PlayInputSound");
 }
 
-void AudioPlayer::PlayMetronome(bool first) {
+void AudioPlayer::PlayMetronome(bool first, std::optional<double> tick) {
   if (library)
     OneShot(beatAudioSource, first ? library->metronomeFirst : library->metronomeDefault, metronomeVolume,
-            "PlayMetronome");
+            "PlayMetronome", tick);
 }
 
 void AudioPlayer::PlayRefused() {

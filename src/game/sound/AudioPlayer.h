@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/Audio.h"
@@ -43,9 +44,12 @@ class AudioPlayer : public Component {
   void PlaySound(const AudioClip* sound);
   void PlaySoundType(SoundType type);
   void PlayEffect();
-  void PlayAutomatSound(SoundType type);
+  // The machine's sounds take the tick they belong to (engine clock): they
+  // start at that tick plus the output delay, whatever frame asks. Without
+  // a tick they start now. The player's own press sounds always start now.
+  void PlayAutomatSound(SoundType type, std::optional<double> tick = std::nullopt);
   void PlayInputSound(SoundType type);
-  void PlayMetronome(bool first);
+  void PlayMetronome(bool first, std::optional<double> tick = std::nullopt);
   // A soft "uh-uh" for a press refused while the machine counts in or plays.
   void PlayRefused();
   void LevelCompleted(bool unlockingLevel);
@@ -60,7 +64,8 @@ class AudioPlayer : public Component {
   void Awake() override;
 
  private:
-  void OneShot(Ref<AudioSource>& source, const AudioClip* clip, float volume, std::string_view operation);
+  void OneShot(Ref<AudioSource>& source, const AudioClip* clip, float volume, std::string_view operation,
+               std::optional<double> tick = std::nullopt);
   void Speech(const AudioClip* clip, std::string_view operation);
   static void TracePlay(std::string_view operation, const AudioClip* clip);
 };

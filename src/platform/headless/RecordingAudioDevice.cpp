@@ -1,6 +1,24 @@
 #include "platform/headless/RecordingAudioDevice.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Time.h"
+
 namespace hopsa {
+
+int64_t RecordingAudioDevice::MixedUpTo() {
+  // The buffer that starts at or before the clock has been mixed.
+  const auto now = static_cast<int64_t>(std::floor(Time::timeAsDouble * kRate));
+  return (now / kBufferFrames + 1) * kBufferFrames;
+}
+
+ScheduledStart RecordingAudioDevice::PlayAt(const AudioClip& clip, float volume, bool loop, double startTime) {
+  const int64_t sample = std::max<int64_t>(MixedUpTo(), std::llround(startTime * kRate));
+  int id = next_++;
+  voices_[id] = Voice{&clip, volume, loop, false, sample};
+  return {id, sample, kRate};
+}
 
 int RecordingAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
   int id = next_++;

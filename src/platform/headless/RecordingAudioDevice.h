@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -8,15 +9,26 @@ namespace hopsa {
 
 // A sound device that plays nothing and remembers every voice: which clip,
 // its volume and loop flag, whether it was stopped, and the master volume.
+// It keeps the clock of a mixer at kRate that renders kBufferFrames at a
+// time in step with the manual engine clock: sample = engine time x kRate,
+// and a buffer is mixed as soon as the clock reaches its start, so a
+// scheduled voice can be placed on any sample at least one buffer ahead.
 class RecordingAudioDevice : public IAudioDevice {
  public:
+  static constexpr int kRate = 48000;
+  static constexpr int kBufferFrames = 256;
   struct Voice {
     const AudioClip* clip = nullptr;
     float volume = 1;
     bool loop = false;
     bool stopped = false;
+    int64_t startSample = -1;  // where it sounds; -1 for one started "now"
   };
   int Play(const AudioClip& clip, float volume, bool loop) override;
+  ScheduledStart PlayAt(const AudioClip& clip, float volume, bool loop, double startTime) override;
+  double MixAhead() const override { return static_cast<double>(kBufferFrames) / kRate; }
+  // The first sample not yet mixed at the current engine time.
+  static int64_t MixedUpTo();
   void Stop(int voice) override;
   void SetVolume(int voice, float volume) override;
   void SetMasterVolume(float volume) override { master_ = volume; }
