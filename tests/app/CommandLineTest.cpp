@@ -79,7 +79,7 @@ TEST(CommandLine, ModulesAddFlagsAndUsageListsThem) {
   EXPECT_TRUE(cl.helpRequested());
   EXPECT_EQ(cl.UsageLine(),
             "usage: hopsa-sim [--headless] [--frames N] [--fps F] [--screenshot FILE.png] [--trace FILE.jsonl] "
-            "[--scene NAME] [--seed N] [--assets DIR] [--ca-file FILE] [--persist] [--level N] [--inputs FILE]");
+            "[--scene NAME] [--seed N] [--assets DIR] [--ca-file FILE] [--persist] [--window WxH] [--level N] [--inputs FILE]");
   EXPECT_NE(cl.Help().find("  --level N               level to play\n"), std::string::npos) << cl.Help();
   EXPECT_FALSE(cl.Parse({"--level", "26"}));
 }

@@ -234,3 +234,26 @@ TEST(HopsaBinary, WithoutADisplayAWindowIsAnErrorThatSaysHowToPlayHeadless) {
 }
 }  // namespace
 }  // namespace hopsa::test
+
+namespace hopsa::test {
+namespace {
+// --window sizes the headless picture as it sizes the window; a bad size is a
+// usage error.
+TEST(HopsaBinary, WindowSizesThePicture) {
+  TempDir dir;
+  auto r = RunProcess(HopsaBinary(), {"--headless", "--frames", "3", "--scene", "Level", "--window", "720x1560",
+                                      "--screenshot", "tall.png", "--portal-host", "127.0.0.1:9"},
+                      dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  SdlSurfacePtr shot(IMG_Load((dir / "tall.png").c_str()));
+  ASSERT_TRUE(shot) << IMG_GetError();
+  EXPECT_EQ(shot->w, 720);
+  EXPECT_EQ(shot->h, 1560);
+  for (const char* bad : {"720", "10x10", "720x1560x2", "axb"}) {
+    auto refused = RunProcess(HopsaBinary(), {"--headless", "--window", bad}, dir.path());
+    EXPECT_EQ(refused.exitCode, 2) << bad;
+    EXPECT_NE(refused.err.find("--window needs WxH"), std::string::npos) << refused.err;
+  }
+}
+}  // namespace
+}  // namespace hopsa::test

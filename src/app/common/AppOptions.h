@@ -22,14 +22,15 @@ struct AppOptions {
   std::optional<uint64_t> seed;
   std::optional<std::string> assets;
   std::optional<std::string> caFile;  // a CA to trust besides the system's (else HOPSA_CA_FILE)
-  bool persist = false;               // a headless run keeps the window's preference file and keyring
+  bool persist = false;
+  int windowWidth = 1280, windowHeight = 720;  // --window WxH: the window, or the headless picture               // a headless run keeps the window's preference file and keyring
 
   // Frames to run; 0 means until the window closes.
   int FrameLimit() const { return frames ? *frames : (headless ? kDefaultHeadlessFrames : 0); }
   double Fps() const { return fps ? *fps : kDefaultFps; }
 
   // Registers --headless, --frames, --fps, --screenshot, --trace, --scene, --seed, --assets,
-// --ca-file, --persist.
+// --ca-file, --persist, --window.
   void AddTo(CommandLine& cl);
 };
 

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/desktop/CurlHttp.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/MixerAudioDevice.h"
@@ -32,7 +33,8 @@ bool HoldForPortal() {
 // The headless loop owner: the manual clock stepped for the frame limit; the
 // picture of the last frame is saved when asked for.
 int RunHeadless(const AppOptions& o, const std::vector<GameSetup>& setups, int startScene) {
-  HeadlessRun run(/*drawn=*/true, o.Fps());
+  HeadlessRun run(/*drawn=*/true, o.Fps(), o.windowWidth, o.windowHeight);
+  Canvas::SetScreenSize({static_cast<float>(o.windowWidth), static_cast<float>(o.windowHeight)});
   if (!EnterFirstScene(o, setups, startScene)) return kExitFailure;
   int status = kExitOk;
   for (int frame = 0; frame < o.FrameLimit(); ++frame) {
@@ -62,8 +64,8 @@ void LogDesktopSetup(const DesktopBackend& backend) {
 int RunWindowed(const AppOptions& o, const std::vector<GameSetup>& setups, int startScene) {
   DesktopBackend backend;
   DesktopBackend::Options bo;
-  bo.width = HeadlessRun::kWidth;
-  bo.height = HeadlessRun::kHeight;
+  bo.width = o.windowWidth;
+  bo.height = o.windowHeight;
   bo.fpsCap = o.Fps();
   std::string error;
   if (!backend.Open(bo, error)) {

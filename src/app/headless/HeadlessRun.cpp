@@ -4,9 +4,9 @@
 
 namespace hopsa {
 
-HeadlessRun::HeadlessRun(bool drawn, double fps) {
+HeadlessRun::HeadlessRun(bool drawn, double fps, int width, int height) {
   if (drawn) {
-    auto offscreen = std::make_unique<OffscreenRenderer>(kWidth, kHeight);
+    auto offscreen = std::make_unique<OffscreenRenderer>(width, height);
     picture_ = offscreen.get();
     backend_.SetRenderer(std::move(offscreen));
   }

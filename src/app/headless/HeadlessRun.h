@@ -16,8 +16,9 @@ class HeadlessRun {
  public:
   static constexpr int kWidth = 1280, kHeight = 720;
 
-  // `drawn`: frames are drawn offscreen (for a screenshot, or to cost what drawing costs).
-  HeadlessRun(bool drawn, double fps);
+  // `drawn`: frames are drawn offscreen (for a screenshot, or to cost what
+  // drawing costs) into a picture of `width` x `height`.
+  HeadlessRun(bool drawn, double fps, int width = kWidth, int height = kHeight);
   ~HeadlessRun();
 
   HeadlessBackend& backend() { return backend_; }
