@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -31,6 +33,7 @@
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/MixerAudioDevice.h"
 #include "scenes/DemoScene.h"
+#include "LevelBenchSupport.h"
 
 namespace hopsa {
 namespace {
@@ -132,6 +135,104 @@ void BM_MixerBuffer(benchmark::State& state) {
   std::filesystem::remove(rawFile, ec);
 }
 BENCHMARK(BM_MixerBuffer)->Arg(256)->Arg(512)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// Sounds on the beat in real time: an endless Kirra Hard level (a 500 ms
+// beat, not the first level, so no spoken help first) played by the perfect player with the frame loop held at 30, 60 or 144
+// frames per second, the engine clock advancing by the real time between
+// frames as on the desktop. The sound card is emulated by a thread that asks
+// the device for 256 frames every 5.333 ms of the steady clock (SDL's dummy
+// and disk drivers pace in whole milliseconds, 3 to 7 % fast, which no real
+// card does). The metronome's intervals are read from the start frames the
+// mixer gave its voices, and compared with the machine's beat.
+class MixerBackend : public HeadlessBackend {
+ public:
+  explicit MixerBackend(MixerAudioDevice& d) : device_(d) {}
+  IAudioDevice* Audio() override { return &device_; }
+
+ private:
+  MixerAudioDevice& device_;
+};
+
+void BM_BeatOnTheMixer(benchmark::State& state) {
+  const double fps = static_cast<double>(state.range(0));
+  const double seconds = 20.0;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Log::SetConsole(false);
+  for (auto _ : state) {
+    MixerAudioDevice::Settings settings;
+    settings.manualMix = true;
+    MixerAudioDevice dev(settings);
+    if (!dev.ok()) {
+      state.SkipWithError(dev.error().c_str());
+      break;
+    }
+    std::atomic<bool> running{true};
+    std::thread card([&] {
+      std::vector<int16_t> buffer(512);
+      const auto period = std::chrono::duration<double>(256.0 / dev.obtainedFrequency());
+      auto next = std::chrono::steady_clock::now();
+      while (running.load()) {
+        std::fill(buffer.begin(), buffer.end(), 0);
+        dev.MixInto(buffer.data(), 256, SDL_GetPerformanceCounter());
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+        std::this_thread::sleep_until(next);
+      }
+    });
+    MixerBackend backend(dev);
+    bench::StartLevelRun(backend, bench::EndlessLevel(HeroName::Kirra, LevelDifficulty::Hard));
+    std::vector<int64_t> clicks;
+    const int listener = Audio::AddPlayListener([&](const SoundPlay& p) {
+      if (p.scheduled && p.clip.rfind("Metronome", 0) == 0) clicks.push_back(p.sample);
+    });
+    SceneManager::SetBuildList({{"Level", [] { bench::BuildLevelSceneWithPlayer(); }}});
+    SceneManager::LoadSceneNow("Level");
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto framePeriod = std::chrono::duration<double>(1.0 / fps);
+    Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 t0 = last;
+    auto next = std::chrono::steady_clock::now();
+    double beat = 0, tick = 0;
+    while (static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq < seconds) {
+      const Uint64 now = SDL_GetPerformanceCounter();
+      backend.SetFrameStep(static_cast<double>(now - last) / freq);
+      last = now;
+      backend.StepFrame();
+      if (Machine* m = Machine::Instance.get()) {
+        tick = static_cast<double>(m->TimePerMachineTick());
+        beat = tick * m->notesPerBeat;
+      }
+      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(framePeriod);
+      std::this_thread::sleep_until(next);
+    }
+    Audio::RemovePlayListener(listener);
+    World::Reset();
+    backend.Detach();
+    running = false;
+    card.join();
+    if (clicks.size() < 3 || beat <= 0) {
+      state.SkipWithError("too few metronome clicks");
+      break;
+    }
+    const double rate = dev.obtainedFrequency();
+    double worst = 0;
+    for (size_t i = 1; i < clicks.size(); ++i) {
+      // The count-in clicks every second tick, the groove every beat: both are
+      // whole multiples of the tick.
+      const double interval = static_cast<double>(clicks[i] - clicks[i - 1]) / rate;
+      worst = std::max(worst, std::abs(interval - std::round(interval / tick) * tick));
+    }
+    state.counters["clicks"] = static_cast<double>(clicks.size());
+    state.counters["beat_ms"] = beat * 1000;
+    state.counters["worst_interval_error_ms"] = worst * 1000;
+    state.counters["late_starts"] = dev.lateStarts();
+    char label[160];
+    std::snprintf(label, sizeof label, "%.0f fps: %zu clicks, worst interval error %.4f ms of a %.1f ms beat", fps,
+                  clicks.size(), worst * 1000, beat * 1000);
+    state.SetLabel(label);
+  }
+}
+BENCHMARK(BM_BeatOnTheMixer)->Arg(30)->Arg(60)->Arg(144)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace hopsa

@@ -202,7 +202,7 @@ int64_t MixerAudioDevice::EngineToMix(double engineTime) {
   // Where the mix clock stands now: the frames mixed, plus the time since the
   // last call-back began (it mixed ahead by its own length), at most one more buffer.
   double clock = static_cast<double>(mixed_);
-  if (!settings_.manualMix && lastCallback_ != 0) {
+  if (lastCallback_ != 0) {
     const double since = static_cast<double>(SDL_GetPerformanceCounter() - lastCallback_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
     clock += std::clamp(since * rate, 0.0, static_cast<double>(callbackFrames()));

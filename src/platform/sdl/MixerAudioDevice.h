@@ -37,8 +37,9 @@ class MixerAudioDevice : public IAudioDevice {
     // rhythm play (bench/ measures it against the machine).
     int bufferFrames = 256;
     int voices = 32;
-    // Tests: no call-back is hooked; whoever holds the device calls MixInto,
-    // and the mix clock then reads as exactly the frames mixed.
+    // Tests and benchmarks: no call-back is hooked; whoever holds the device
+    // calls MixInto. Without a call-back time the mix clock reads as exactly
+    // the frames mixed.
     bool manualMix = false;
   };
   static constexpr double kSlewPerSecond = 4.0;  // samples; about 80 ppm at 48 kHz
