@@ -134,7 +134,7 @@ void BM_MixerBuffer(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove(rawFile, ec);
 }
-BENCHMARK(BM_MixerBuffer)->Arg(256)->Arg(512)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_MixerBuffer)->Arg(128)->Arg(256)->Arg(512)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 // Sounds on the beat in real time: an endless Kirra Hard level (a 500 ms
 // beat, not the first level, so no spoken help first) played by the perfect player with the frame loop held at 30, 60 or 144

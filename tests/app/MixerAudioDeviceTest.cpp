@@ -10,6 +10,7 @@
 
 #include "app/ProcessRunner.h"
 #include "engine/Log.h"
+#include "engine/Services.h"
 #include "platform/sdl/MixerAudioDevice.h"
 
 namespace hopsa {
@@ -130,6 +131,33 @@ TEST_F(MixerAudioDeviceTest, BusyVoicesAndMissingFilesAreSkippedWithOneWarning) 
   AudioClip noFile{"Sounds/Registered", "Registered", "", 1, 3};  // a clip registered without a file
   EXPECT_EQ(dev.Play(noFile, 1, false), 0);
   EXPECT_TRUE(log.Entries().empty());
+}
+
+// The buffer preference raises the buffer (and with it the constant delay);
+// a value that is not allowed is refused with a warning.
+TEST_F(MixerAudioDeviceTest, TheBufferPreferenceRaisesTheBuffer) {
+  Services::ResetToDefaults();
+  struct Case {
+    int preference;
+    int frames;
+    bool warned;
+  };
+  const Case cases[] = {{1024, 1024, false}, {512, 512, false}, {100, 256, true}, {300, 256, true}, {8192, 256, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.preference);
+    Services::Preferences().SetInt(MixerAudioDevice::kBufferPreference, c.preference);
+    LogCapture log;
+    MixerAudioDevice dev;
+    ASSERT_TRUE(dev.ok()) << dev.error();
+    EXPECT_EQ(dev.settings().bufferFrames, c.frames);
+    EXPECT_EQ(dev.callbackFrames(), c.frames);
+    EXPECT_DOUBLE_EQ(dev.MixAhead(), c.frames / 48000.0);
+    EXPECT_EQ(log.Contains("allowed are 256, 512, 1024, 2048 and 4096 frames"), c.warned) << log.All();
+    EXPECT_TRUE(log.Contains("Sound output: dummy driver, 48000 Hz, S16LSB, 2 channels, " + std::to_string(c.frames) +
+                             "-frame buffer asked, " + std::to_string(c.frames) + " delivered"))
+        << log.All();
+  }
+  Services::ResetToDefaults();
 }
 
 }  // namespace

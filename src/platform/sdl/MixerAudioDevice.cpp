@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/Log.h"
+#include "engine/Services.h"
 #include "engine/Time.h"
 
 namespace hopsa {
@@ -29,7 +30,21 @@ int MixerAudioDevice::MixerVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-MixerAudioDevice::MixerAudioDevice() : MixerAudioDevice(Settings{}) {}
+MixerAudioDevice::Settings MixerAudioDevice::FromPreferences() {
+  Settings s;
+  IPreferences& prefs = Services::Preferences();
+  if (!prefs.HasKey(kBufferPreference)) return s;
+  const int frames = prefs.GetInt(kBufferPreference, s.bufferFrames);
+  const bool powerOfTwo = frames > 0 && (frames & (frames - 1)) == 0;
+  if (powerOfTwo && frames >= 256 && frames <= 4096)
+    s.bufferFrames = frames;
+  else
+    Log::Warning(std::string("Preference ") + kBufferPreference + " is " + std::to_string(frames) +
+                 "; allowed are 256, 512, 1024, 2048 and 4096 frames; the sound output uses 256");
+  return s;
+}
+
+MixerAudioDevice::MixerAudioDevice() : MixerAudioDevice(FromPreferences()) {}
 
 MixerAudioDevice::MixerAudioDevice(Settings s) : settings_(s) {
   settings_.voices = std::clamp(settings_.voices, 1, 256);
@@ -172,10 +187,8 @@ int MixerAudioDevice::SlotOf(int voice) const {
   return voices_[slot].handle == voice ? static_cast<int>(slot) : -1;
 }
 
-int MixerAudioDevice::Start(const AudioClip& clip, float volume, bool loop, int64_t startFrame) {
+int MixerAudioDevice::Start(const Mix_Chunk* chunk, float volume, bool loop, int64_t startFrame) {
   // lock held; startFrame is never before the next frame to mix
-  Mix_Chunk* chunk = Chunk(clip);
-  if (!chunk) return 0;
   auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.handle == 0; });
   if (free == voices_.end()) {
     if (!warnedBusy_) Log::Warning("All " + std::to_string(settings_.voices) + " sound voices are busy; a sound was skipped");
@@ -190,10 +203,14 @@ int MixerAudioDevice::Start(const AudioClip& clip, float volume, bool loop, int6
   return handle;
 }
 
+// A clip is decoded before the voices' lock is taken: SDL_mixer's load locks
+// the audio device, whose call-back in turn waits for the voices' lock.
 int MixerAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
   if (!open_) return 0;
+  const Mix_Chunk* chunk = Chunk(clip);
+  if (!chunk) return 0;
   std::lock_guard lock(mutex_);
-  return Start(clip, volume, loop, mixed_);  // as soon as possible: the next buffer
+  return Start(chunk, volume, loop, mixed_);  // as soon as possible: the next buffer
 }
 
 int64_t MixerAudioDevice::EngineToMix(double engineTime) {
@@ -227,13 +244,15 @@ int64_t MixerAudioDevice::EngineToMix(double engineTime) {
 
 ScheduledStart MixerAudioDevice::PlayAt(const AudioClip& clip, float volume, bool loop, double startTime) {
   if (!open_) return {};
+  const Mix_Chunk* chunk = Chunk(clip);
+  if (!chunk) return {};
   std::lock_guard lock(mutex_);
   int64_t frame = EngineToMix(startTime);
   if (frame < mixed_) {
     ++lateStarts_;  // its sample is already mixed: the next one that is not
     frame = mixed_;
   }
-  const int handle = Start(clip, volume, loop, frame);
+  const int handle = Start(chunk, volume, loop, frame);
   if (!handle) return {};
   return {handle, frame, obtainedFrequency_};
 }

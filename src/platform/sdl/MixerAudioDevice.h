@@ -49,7 +49,14 @@ class MixerAudioDevice : public IAudioDevice {
   // began and ended (SDL performance counter) and how many frames it mixed.
   using MixObserver = void (*)(void* user, uint64_t begin, uint64_t end, int frames);
 
-  MixerAudioDevice();
+  // The preference that raises the buffer on a machine where 256 frames drop
+  // out: a power of two from 256 to 4096 frames.
+  static constexpr const char* kBufferPreference = "soundBufferFrames";
+  // The default settings with the buffer from the preference store (a value
+  // outside those allowed is refused with a warning; 256 is used).
+  static Settings FromPreferences();
+
+  MixerAudioDevice();  // with FromPreferences()
   explicit MixerAudioDevice(Settings settings);
   ~MixerAudioDevice() override;
   MixerAudioDevice(const MixerAudioDevice&) = delete;
@@ -106,7 +113,7 @@ class MixerAudioDevice : public IAudioDevice {
   static void SDLCALL PostMix(void* self, Uint8* stream, int len);
   Mix_Chunk* Chunk(const AudioClip& clip);
   int SlotOf(int voice) const;  // -1 when the voice no longer holds its slot (lock held)
-  int Start(const AudioClip& clip, float volume, bool loop, int64_t startFrame);
+  int Start(const Mix_Chunk* chunk, float volume, bool loop, int64_t startFrame);
   int64_t EngineToMix(double engineTime);  // lock held
 
   Settings settings_;
