@@ -34,7 +34,16 @@ class CredentialStoreContract : public ::testing::Test {
     store.Remove("user");
     store.Remove("password");
   }
-  Store store;
+  // A schema of its own: the other suites of the run (the game's stored
+  // login) use the same keyring at the same time under the default schema.
+  static Store Make() {
+    if constexpr (std::is_same_v<Store, SecretCredentialStore>) {
+      return Store("cz.hopsa.test.credential-contract");
+    } else {
+      return Store();
+    }
+  }
+  Store store = Make();
 };
 using StoreTypes = ::testing::Types<MemoryCredentialStore, SecretCredentialStore>;
 class StoreNames {
