@@ -11,23 +11,40 @@
 
 (function () {
   // ---- the visit: who plays, against which server ----
-  // Stand-ins until the local portal hands the page a visit (its visit
-  // endpoint fills these: a demo player's token, "TEST" or "PRODUCTION",
-  // and the app-config record with player.logged and player.nick).
+  // Without a visit nobody is logged in. "?visit=NAME" asks the local portal
+  // for one (its /visit endpoint: a token logged in as NAME, "TEST" or
+  // "PRODUCTION", and the app-config record with player.logged and
+  // player.nick); "?server=X" makes the page answer GetTargetServer with X
+  // as it is written, as a portal might.
+  var params = new URLSearchParams(location.search);
   var visit = {
     token: '',
     targetServer: 'TEST',
     appConfig: {player: {logged: 'false', nick: ''}, flashvars: {sessionTicket: 0}}
   };
-  // Hook for the portal work: replace the stand-ins before the game starts.
-  // window.hopsaLoadVisit may return a promise of {token, targetServer, appConfig}.
   function loadVisit() {
-    if (typeof window.hopsaLoadVisit === 'function') {
-      return Promise.resolve(window.hopsaLoadVisit()).then(function (v) {
-        if (v) Object.assign(visit, v);
+    var got = Promise.resolve();
+    if (params.has('visit')) {
+      got = fetch('visit?user=' + encodeURIComponent(params.get('visit')), {cache: 'no-store'}).then(function (r) {
+        if (!r.ok) return r.text().then(function (t) { throw new Error('visit: HTTP ' + r.status + ' ' + t.trim()); });
+        return r.json();
+      }).then(function (v) {
+        visit.token = String(v.token || '');
+        visit.targetServer = String(v.targetServer || 'TEST');
+        visit.appConfig = v.appConfig || visit.appConfig;
       });
     }
-    return Promise.resolve();
+    return got.then(function () {
+      if (params.has('server')) visit.targetServer = params.get('server');
+    });
+  }
+  // The portal configuration of the portal serving this page: its hosts are
+  // this origin's, so the page and the service share it. A page served
+  // without one (204 or 404) leaves the game's packaged configuration.
+  function loadPageConfig() {
+    return fetch('portal-config.json', {cache: 'no-store'}).then(function (r) {
+      return r.status === 200 ? r.text() : null;
+    }, function () { return null; });
   }
 
   var events = [];  // what the game told the page, for the page's tests
@@ -87,6 +104,7 @@
       showProgress();
       if (homeShown && done >= total) loading.classList.add('done');
     },
+    preRun: [],
     print: function (s) { console.log(s); },
     printErr: function (s) { console.warn(s); }
   };
@@ -178,10 +196,16 @@
       return r.json();
     }),
     fetchWithProgress('hopsa.wasm', function (f) { parts.code = f; showProgress(); }),
-    loadVisit()
+    loadVisit(),
+    loadPageConfig()
   ]).then(function (got) {
     Module.hopsaAssets = got[0];
     Module.wasmBinary = got[1];
+    var pageConfig = got[3];
+    if (pageConfig) {
+      // Read by the game at its start (src/app/web_main.cpp).
+      Module.preRun.push(function () { FS.writeFile('/portal-config.json', pageConfig); });
+    }
     parts.code = 1;
     showProgress();
     return addScript('hopsa-data.js');

@@ -2,8 +2,10 @@
 // browser's services and backend, then one World::Frame per animation frame
 // through emscripten_set_main_loop. Flags come from the page address's query:
 // "?autoplay&seed=3" runs as "--autoplay --seed 3"; "?trace" hands the
-// game's trace lines to the page (window.hopsaGame.trace()).
+// game's trace lines to the page (window.hopsaGame.trace()); "visit" and
+// "server" are the page's own (web/host.js).
 #include <emscripten/emscripten.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "engine/Services.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
+#include "game/shell/Character.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebJs.h"
 #include "platform/web/WebServices.h"
@@ -25,6 +28,10 @@ namespace {
 
 // Where the page's file package puts the game's data (see scripts/build-web).
 constexpr const char* kAssetFolder = "/assets";
+// The portal configuration the page got from the portal that serves it (the
+// hosts of that very origin), written by the page before the game starts;
+// without it the packaged Config/portal.json holds.
+constexpr const char* kPageConfig = "/portal-config.json";
 
 WebBackend* gBackend = nullptr;
 bool gFirstFrameSeen = false;
@@ -45,12 +52,13 @@ std::vector<std::string> FlagsFromQuery(const std::string& query) {
     const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
     bool plain = !key.empty();
     for (char c : key) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-');
+    if (key == "visit" || key == "server") continue;  // the page's own: who visits, the page's server answer
     if (key == "trace") {
       // The trace goes to the page (window.hopsaGame.trace()), not to a file.
       gTraceToPage = true;
       continue;
     }
-    if (!plain || key == "assets" || key == "help") {
+    if (!plain || key == "assets" || key == "config" || key == "help") {
       if (!key.empty()) Log::Warning("Page address flag left out: " + key);
       continue;
     }
@@ -92,6 +100,10 @@ int Start() {
   });
 
   std::vector<std::string> args{"hopsa", "--assets", kAssetFolder};
+  if (::access(kPageConfig, R_OK) == 0) {
+    args.push_back("--config");
+    args.push_back(kPageConfig);
+  }
   for (auto& a : FlagsFromQuery(web::TakeJsString(hopsa_web_query()))) args.push_back(std::move(a));
   std::vector<const char*> argv;
   for (auto& a : args) argv.push_back(a.c_str());
@@ -127,6 +139,16 @@ int Start() {
 
 }  // namespace
 }  // namespace hopsa
+
+// For the page's tests: how many "Completed" ticks the running scene shows
+// (Level Select ticks every completed level), so a test sees a loaded
+// progress on the screen's own objects.
+extern "C" EMSCRIPTEN_KEEPALIVE int hopsa_web_completed_ticks() {
+  int n = 0;
+  for (const auto& o : hopsa::World::Get().objects())
+    if (o && !o->IsDestroyed() && o->name == hopsa::Character::kCompletedChild && o->activeInHierarchy()) ++n;
+  return n;
+}
 
 int main() {
   const int status = hopsa::Start();

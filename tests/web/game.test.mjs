@@ -5,7 +5,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { errorsOf, launch, openPage, repoRoot, serveWeb, waitForScene, webDir } from './support.mjs';
+import { gunzipSync, gzipSync } from 'node:zlib';
+import { callService, demoVisit, errorsOf, launch, openPage, repoRoot, serveWeb, waitForScene, webDir } from './support.mjs';
 
 // Screenshots go to build/webcheck/shots unless HOPSA_WEB_SHOTS names a folder (docs/ for the committed ones).
 const shots = process.env.HOPSA_WEB_SHOTS || join(repoRoot, 'build/webcheck/shots');
@@ -37,6 +38,36 @@ const canvasColours = (page) => page.evaluate(() => {
   for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
   return seen.size;
 });
+
+// A progress as the game stores it: per hero (0 = Tumbo, the first card) and
+// difficulty (0 = Easy) whether the level was completed.
+function progressJson(tumboCompleted) {
+  const none = {keys: [0, 1, 2, 3, 4], values: [false, false, false, false, false]};
+  return JSON.stringify({
+    TotalHighScore: 0,
+    HighScore: {keys: [0, 1, 2, 3, 4], values: [0, 0, 0, 0, 0]},
+    LevelCompleted: {keys: [0, 1, 2, 3, 4], values: [{keys: [0, 1, 2, 3, 4], values: tumboCompleted}, none, none, none, none]}
+  });
+}
+// Slot 0 of the demo player, as the game stores it there (gzip, Base64), and back.
+const kSlot = {slotNumber: 0, metaData: 'metadata', resourceName: 'state name'};
+async function storeProgress(base, json) {
+  const {token} = await demoVisit(base);
+  const answer = await callService(base, 'AppState', 'saveAppState', {
+    token, slotNumber: kSlot.slotNumber, metaData: kSlot.metaData,
+    data: [{name: kSlot.resourceName, state: gzipSync(Buffer.from(json)).toString('base64')}]
+  });
+  assert.equal(answer.status, 'ok', JSON.stringify(answer));
+}
+async function storedProgress(base) {
+  const {token} = await demoVisit(base);
+  const answer = await callService(base, 'AppState', 'loadAppState', {token, slotNumber: kSlot.slotNumber, resourceName: kSlot.resourceName});
+  assert.equal(answer.status, 'ok', JSON.stringify(answer));
+  if (!answer.state) return null;
+  // The service hands back the Base64 of the text saved, which is the game's blob.
+  const blob = Buffer.from(answer.state, 'base64').toString('utf8');
+  return JSON.parse(gunzipSync(Buffer.from(blob, 'base64')).toString('utf8'));
+}
 
 // Presses `key` until scene `scene` runs: a menu takes keys only once its
 // fade-in is over.
@@ -79,14 +110,31 @@ describe('browser game', () => {
     await context.close();
   });
 
-  test('Home, Level Select, a level played by autoplay to its end, and Level Select again', {timeout: 240000}, async () => {
+  test('a logged-in visit loads the progress of slot 0 at start, and Level Select shows it', async (t) => {
+    if (!server.portal) return t.skip('needs the local portal');
+    // Tumbo's Medium completed: one tick on Level Select's first card.
+    await storeProgress(server.url, progressJson([false, true, false, false, false]));
+    for (const [query, ticks] of [['?trace', 0], ['?visit=demo&trace', 1]]) {
+      const {context, page, messages} = await openPage(browser);
+      await page.goto(server.url + query);
+      await homeReady(page);
+      await pressUntil(page, 'Enter', 'Level Select');
+      await page.waitForTimeout(600);  // the fade-in
+      assert.equal(await page.evaluate(() => hopsaGame.completedTicks()), ticks, `ticks on Level Select (${query})`);
+      assert.deepEqual(errorsOf(messages), []);
+      await context.close();
+    }
+  });
+
+  test('Home, Level Select, a level played by autoplay to its end and saved to the portal, and Level Select again', {timeout: 240000}, async () => {
     const {context, page, messages} = await openPage(browser);
-    await page.goto(server.url + '?autoplay&trace');
+    await page.goto(server.url + (server.portal ? '?visit=demo&autoplay&trace' : '?autoplay&trace'));
     await homeReady(page);
     await pressUntil(page, 'Enter', 'Level Select');
     await page.waitForFunction(() => hopsaGame.loads().done >= hopsaGame.loads().total);
     await page.waitForTimeout(600);  // the fade-in
     await page.screenshot({path: join(shots, 'web-level-select.png')});
+    const savesBefore = server.portal ? (await server.records()).filter((r) => r.targetURI === 'saveAppState').length : 0;
     await pressUntil(page, 'Enter', 'Level');  // the first card's first level
     // The picture of a level at play: the player's first tact.
     await page.waitForFunction(() => hopsaGame.trace().some((l) => l.includes('"phase":"Groove"')), null, {timeout: 60000});
@@ -98,8 +146,44 @@ describe('browser game', () => {
     assert.ok(!trace.some((l) => /"gameover"/.test(l)), 'no game over');
     const plays = await page.evaluate(() => hopsaGame.plays());
     assert.ok(plays.some((u) => /Characters\/\w+\/LevelCompleted/.test(u)), `its completion sound was asked for (${plays.slice(-8)})`);
+    if (server.portal) {
+      // The completed level reached the portal: a new save, and slot 0 holds Tumbo's Easy as completed.
+      let saves = [];
+      for (let i = 0; i < 50 && saves.length <= savesBefore; i++) {
+        saves = (await server.records()).filter((r) => r.targetURI === 'saveAppState');
+        if (saves.length <= savesBefore) await new Promise((ok) => setTimeout(ok, 100));
+      }
+      assert.ok(saves.length > savesBefore, 'the game saved after the level');
+      const last = saves[saves.length - 1];
+      assert.equal(last.status, 200);
+      assert.equal(JSON.parse(last.response).bodies[0].data[0].status, 'ok', last.response);
+      const stored = await storedProgress(server.url);
+      assert.equal(stored.LevelCompleted.values[0].values[0], true, JSON.stringify(stored));
+    }
     assert.deepEqual(errorsOf(messages), []);
     await context.close();
+  });
+
+  test('a page answer "test" in lower case leaves the server choice as it was (production)', async (t) => {
+    if (!server.portal) return t.skip('needs the local portal');
+    // The two hosts told apart: production is this origin, test another name of it.
+    const config = await (await fetch(server.url + 'portal-config.json')).json();
+    const origin = new URL(server.url);
+    config.productionHost = origin.host;
+    config.testHost = `localhost:${origin.port}`;
+    for (const [answer, host] of [['test', origin.host], ['TEST', config.testHost]]) {
+      const {context, page, messages} = await openPage(browser);
+      await page.route('**/portal-config.json', (r) => r.fulfill({status: 200, contentType: 'application/json', body: JSON.stringify(config)}));
+      await page.goto(server.url + `?visit=demo&server=${answer}`);
+      await homeReady(page);
+      // The start sequence asks the service (app config, slot 0) once the page has answered.
+      await page.waitForFunction(() => hopsaGame.posted().length > 0, null, {timeout: 20000});
+      const posted = await page.evaluate(() => hopsaGame.posted());
+      assert.ok(posted.every((u) => new URL(u).host === host), `answer ${answer}: every request to ${host} (${posted})`);
+      // The other host is another origin: a request there is refused by the browser.
+      if (answer === 'test') assert.deepEqual(errorsOf(messages), []);
+      await context.close();
+    }
   });
 
   test('the mute toggle sets the master gain to 0 and back to 1', async () => {

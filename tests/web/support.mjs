@@ -76,11 +76,14 @@ export function portalSimPath() {
 }
 
 // The local portal serving `dir` (and its service) on 127.0.0.1 at free
-// ports, with a database in memory. Resolves to {url, close()}.
+// ports, with a database in memory, the game's application and the demo
+// user, recording every service request. Resolves to {url, portal, records(), close()}.
 export async function servePortal(binary, dir) {
   const data = mkdtempSync(join(tmpdir(), 'hopsa-web-portal-'));
+  const record = join(data, 'record.jsonl');
   const child = spawn(binary, ['--web', dir, '--port', '0', '--http-port', '0', '--db', ':memory:',
-                               '--data', data, '--hash-cost', 'min'], {stdio: ['ignore', 'pipe', 'pipe']});
+                               '--data', data, '--hash-cost', 'min', '--demo', '--record', record],
+                      {stdio: ['ignore', 'pipe', 'pipe']});
   let output = '';
   const url = await new Promise((ok, fail) => {
     const timer = setTimeout(() => fail(new Error('the local portal did not start: ' + output)), 20000);
@@ -99,6 +102,8 @@ export async function servePortal(binary, dir) {
   return {
     url,
     portal: true,
+    // The service requests so far, as the portal recorded them.
+    records: async () => (await readFile(record, 'utf8').catch(() => '')).split('\n').filter(Boolean).map((l) => JSON.parse(l)),
     close: () => new Promise((ok) => {
       child.removeAllListeners('exit');
       child.once('exit', () => { rmSync(data, {recursive: true, force: true}); ok(); });
@@ -108,9 +113,30 @@ export async function servePortal(binary, dir) {
 }
 
 // The local portal when it is built, else the suite's own static server.
+// (Without a portal the page finds no portal configuration of its own: 204.)
 export async function serveWeb(dir) {
   const sim = portalSimPath();
-  return sim ? servePortal(sim, dir) : serveStatic(dir);
+  return sim ? servePortal(sim, dir) : serveStatic(dir, async (req, res) => {
+    if (new URL(req.url, 'http://x').pathname !== '/portal-config.json') return false;
+    res.writeHead(204).end();
+    return true;
+  });
+}
+
+// A service operation sent by the test itself, as the game's client sends it;
+// answers the one data record.
+export async function callService(base, service, targetURI, data) {
+  const body = JSON.stringify({version: 3, headers: [], bodies: [{targetURI, responseURI: '/1', data: [data]}]});
+  const r = await fetch(new URL(`rest/${service}/amfJson`, base), {method: 'POST', headers: {'Content-Type': 'application/json'}, body});
+  if (r.status !== 200) throw new Error(`${targetURI}: HTTP ${r.status} ${await r.text()}`);
+  return (await r.json()).bodies[0].data[0];
+}
+
+// A visit of the demo player: {token, targetServer, appConfig}.
+export async function demoVisit(base) {
+  const r = await fetch(new URL('visit?user=demo', base));
+  if (r.status !== 200) throw new Error(`visit: HTTP ${r.status} ${await r.text()}`);
+  return r.json();
 }
 
 // The chromium to drive: $HOPSA_CHROMIUM, else `chromium` on PATH.
@@ -145,14 +171,8 @@ export async function openPage(browser, options = {}) {
   return {context, page, messages};
 }
 
-// Error lines the game writes on purpose in a browser: the settings menu
-// leaves the page's game (the page reports the login), so registering on its
-// channel reports the missing menu, as the channel's rule says.
-const expectedInBrowser = [/^Settings prefab is missing!$/];
-
 export const errorsOf = (messages) => messages.filter((m) =>
-  (m.type === 'error' || m.type === 'pageerror' || m.type === 'requestfailed') &&
-  !(m.type === 'error' && expectedInBrowser.some((re) => re.test(m.text))));
+  m.type === 'error' || m.type === 'pageerror' || m.type === 'requestfailed');
 
 // Waits until the game runs scene `name`.
 export async function waitForScene(page, name, timeout = 30000) {

@@ -42,6 +42,7 @@ var LibraryHopsaWeb = {
     masterVolume: 1,
     // ---- HTTP ----
     finished: [],  // finished transfers: {id, transport, status, error, body}
+    posted: [],    // the addresses posted to, newest last (the last 64)
     // ---- page bridge ----
     inbox: [],     // messages from the page: [name, payload]
 
@@ -173,10 +174,12 @@ var LibraryHopsaWeb = {
         outputLatency: function() { return HW.audio && HW.audio.outputLatency !== undefined ? HW.audio.outputLatency : 0; },
         prefetch: function() { HW.prefetch(); },
         plays: function() { return HW.plays.slice(); },
+        posted: function() { return HW.posted.slice(); },
         trace: function() { return HW.trace.slice(); },
         loads: function() { return {done: HW.loaded, total: HW.pending}; },
         pendingMessages: function() { return HW.inbox.length; },
-        heapBytes: function() { return HEAP8.length; }
+        heapBytes: function() { return HEAP8.length; },
+        completedTicks: function() { return typeof _hopsa_web_completed_ticks === 'function' ? _hopsa_web_completed_ticks() : -1; }
       };
       window.addEventListener('message', function(e) {
         if (e.origin !== window.location.origin) return;  // only the page's own origin speaks to the game
@@ -559,11 +562,14 @@ var LibraryHopsaWeb = {
     };
     var abort = typeof AbortController !== 'undefined' ? new AbortController() : null;
     var timedOut = false;
-    var timer = setTimeout(function() {
+    // 0: no limit of its own (the caller keeps its own deadline), as on the desktop.
+    var timer = timeoutMs > 0 ? setTimeout(function() {
       timedOut = true;
       if (abort) abort.abort();
-    }, timeoutMs);
+    }, timeoutMs) : 0;
     var status = 0, statusText = '';
+    try { HW.posted.push(new URL(u, window.location.href).href); } catch (err) { HW.posted.push(u); }
+    if (HW.posted.length > 64) HW.posted.shift();
     fetch(u, {method: 'POST', body: data, headers: headers, signal: abort ? abort.signal : undefined,
               credentials: 'same-origin', cache: 'no-store'})
       .then(function(r) {

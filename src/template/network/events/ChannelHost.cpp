@@ -5,13 +5,20 @@
 
 namespace hopsa::network::events {
 namespace {
+// The first live host in creation order. Failing that, a host destroyed in
+// this frame: it stays readable until the frame ends, so a registration made
+// meanwhile lands on its channel and leaves with it, as a registration on any
+// host that goes does (a host that destroys itself at its creation, such as
+// the settings menu where the page reports the login, is such a host).
 template <class Marker>
 GameObject* FindMarked() {
+  GameObject* leaving = nullptr;
   for (auto& c : World::Get().components()) {
-    if (c->IsDestroyed()) continue;
-    if (dynamic_cast<Marker*>(c.get())) return &c->gameObject();
+    if (!dynamic_cast<Marker*>(c.get())) continue;
+    if (!c->IsDestroyed()) return &c->gameObject();
+    if (!leaving) leaving = &c->gameObject();
   }
-  return nullptr;
+  return leaving;
 }
 }  // namespace
 
