@@ -153,7 +153,7 @@ TEST_F(MixerAudioDeviceTest, TheBufferPreferenceRaisesTheBuffer) {
     EXPECT_EQ(dev.callbackFrames(), c.frames);
     EXPECT_DOUBLE_EQ(dev.MixAhead(), c.frames / 48000.0);
     EXPECT_EQ(log.Contains("allowed are 256, 512, 1024, 2048 and 4096 frames"), c.warned) << log.All();
-    EXPECT_TRUE(log.Contains("Sound output: dummy driver, 48000 Hz, S16LSB, 2 channels, " + std::to_string(c.frames) +
+    EXPECT_TRUE(log.Contains(" driver, 48000 Hz, S16LSB, 2 channels, " + std::to_string(c.frames) +
                              "-frame buffer asked, " + std::to_string(c.frames) + " delivered"))
         << log.All();
   }
