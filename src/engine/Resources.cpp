@@ -1,9 +1,8 @@
 #include "engine/Resources.h"
 
+#include <cstdio>
 #include <deque>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -39,14 +38,36 @@ bool SafePath(const std::string& path) {
   return true;
 }
 
+// The whole file, or absent when it cannot be opened (C stdio: the browser
+// build carries no iostreams).
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string out;
+  char buffer[16384];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  std::fclose(f);
+  return out;
+}
+
+bool Readable(const std::string& file) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
 void WarnMissing(const std::string& what) {
   if (R().missing.insert(what).second) Log::Warning("Resource not found: " + what);
 }
 
 bool ReadPngSize(const std::string& file, int& w, int& h) {
-  std::ifstream in(file, std::ios::binary);
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return false;
   unsigned char b[24];
-  if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
+  const size_t got = std::fread(b, 1, 24, in);
+  std::fclose(in);
+  if (got != 24) return false;
   static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   for (int i = 0; i < 8; ++i)
     if (b[i] != sig[i]) return false;
@@ -95,11 +116,7 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     Log::Warning("Refused resource path: " + path);
     return std::nullopt;
   }
-  std::ifstream in(FilePath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return ReadWholeFile(FilePath(path));
 }
 
 const Sprite* Resources::LoadSprite(const std::string& path) {
@@ -134,7 +151,7 @@ const AudioClip* Resources::LoadClip(const std::string& path) {
   c.name = LastPart(path);
   for (const char* ext : {".ogg", ".wav"}) {
     std::string f = FilePath(path + ext);
-    if (SafePath(path) && std::ifstream(f).good()) {
+    if (SafePath(path) && Readable(f)) {
       c.file = f;
       break;
     }

@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace hopsa {
 
@@ -39,9 +39,10 @@ CommandLine& CommandLine::Number(const std::string& name, const std::string& val
   return Option(name, valueName, help, [&target, min, max, name](std::string_view v) -> std::string {
     auto n = ParseNumber(v);
     if (!n || *n < min || *n > max) {
-      std::ostringstream msg;
-      msg << "--" << name << " needs a number from " << min << " to " << max << ", not '" << v << "'";
-      return msg.str();
+      // %g: the bounds as a stream writes a double (six significant digits).
+      char bounds[64];
+      std::snprintf(bounds, sizeof bounds, "%g to %g", min, max);
+      return "--" + name + " needs a number from " + bounds + ", not '" + std::string(v) + "'";
     }
     target = *n;
     return {};

@@ -1,9 +1,8 @@
 #include "app/common/GameOptions.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -12,6 +11,20 @@
 #include "game/level/sim/AutoPlayer.h"
 
 namespace hopsa {
+namespace {
+// The whole file, or absent when it cannot be opened (C stdio: the browser
+// build carries no iostreams).
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string out;
+  char buffer[16384];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  std::fclose(f);
+  return out;
+}
+}  // namespace
 
 // ---- scripted input ----
 
@@ -112,14 +125,14 @@ bool ApplyGameOptions(const GameOptions& options, std::string& error) {
       error = "--inputs needs --headless";
       return false;
     }
-    std::ifstream file(*options.inputsFile, std::ios::binary);
-    std::stringstream text;
-    if (!file || !(text << file.rdbuf())) {
+    // An empty file is unreadable too, as a stream copy of nothing fails.
+    std::optional<std::string> text = ReadWholeFile(*options.inputsFile);
+    if (!text || text->empty()) {
       error = "cannot read the input script " + *options.inputsFile;
       return false;
     }
     std::string why;
-    auto inputs = ParseInputScript(text.str(), why);
+    auto inputs = ParseInputScript(*text, why);
     if (!inputs) {
       error = *options.inputsFile + ": " + why;
       return false;

@@ -3,9 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Resources.h"
 #include "template/network/Validator.h"
@@ -13,6 +12,18 @@
 namespace hopsa {
 
 namespace {
+// The whole file, or absent when it cannot be opened (C stdio: the browser
+// build carries no iostreams).
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string out;
+  char buffer[16384];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  std::fclose(f);
+  return out;
+}
 
 PortalConfig& Stored() {
   static PortalConfig config;
@@ -85,14 +96,12 @@ std::optional<PortalConfig> PortalConfig::Parse(std::string_view text, const std
 }
 
 std::optional<PortalConfig> PortalConfig::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) {
     error = path + ": cannot be read";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  return Parse(*text, path, error);
 }
 
 std::string PortalConfig::Locate(const std::optional<std::string>& flag) {

@@ -1,15 +1,26 @@
 #include "game/level/sim/LevelFile.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "game/level/JsonFields.h"
 
 namespace hopsa {
 
 namespace {
+// The whole file, or absent when it cannot be opened (C stdio: the browser
+// build carries no iostreams).
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string out;
+  char buffer[16384];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  std::fclose(f);
+  return out;
+}
 bool ReadMachine(const nlohmann::json& j, int patternLength, MachineValues& m, std::string& error) {
   using namespace json_fields;
   if (!j.is_object()) {
@@ -97,14 +108,12 @@ std::optional<LevelFile> LevelFile::Parse(const std::string& text, const std::st
 }
 
 std::optional<LevelFile> LevelFile::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) {
     error = path + ": cannot be read";
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path, error);
+  return Parse(*text, path, error);
 }
 
 std::optional<std::vector<SimInput>> ParseSimInputs(const std::string& text, const std::string& file,
