@@ -24,6 +24,8 @@
 namespace hopsa::portalsim {
 namespace {
 
+namespace fs = std::filesystem;
+
 // Hands one server's connections to the pool both servers share. The pool is
 // shut down by the simulator once both servers have stopped.
 class SharedQueue : public httplib::TaskQueue {
@@ -472,8 +474,19 @@ void Simulator::ServeWeb(const httplib::Request& req, httplib::Response& res) {
   res.set_header("Cache-Control", "no-cache");
   if (WebRoot::SentCompressed(file->path)) {
     res.set_header("Vary", "Accept-Encoding");
-    std::shared_ptr<const std::string> gzip =
-        AcceptsGzip(req.get_header_value("Accept-Encoding")) ? gzipCache_.Get(file->path, *content) : nullptr;
+    std::shared_ptr<const std::string> gzip;
+    if (AcceptsGzip(req.get_header_value("Accept-Encoding"))) {
+      // A compressed copy made beside the file (FILE.gz, no older than it) is
+      // sent as it is; otherwise the file is compressed here, once.
+      std::optional<WebRoot::File> made = web_->Resolve(path + ".gz");
+      std::error_code ec1, ec2;
+      std::optional<std::string> madeContent;
+      if (made && fs::last_write_time(made->path, ec1) >= fs::last_write_time(file->path, ec2) && !ec1 && !ec2) {
+        madeContent = ReadFile(made->path, 512u << 20);
+      }
+      gzip = madeContent ? std::make_shared<const std::string>(std::move(*madeContent))
+                         : gzipCache_.Get(file->path, *content);
+    }
     if (gzip) {
       // A provider of a known length: the library sends it as it is (it
       // compresses only whole bodies and chunked providers).

@@ -3,6 +3,7 @@
 // game's configuration for this port, and the big files gzip-compressed.
 #include <zlib.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "PortalTestSupport.h"
@@ -143,6 +144,18 @@ TEST_F(Page, CodeAndDataGoOutGzippedToClientsThatTakeIt) {
   // A changed file is compressed again.
   std::ofstream(web_ / "game.wasm") << text_ << "more";
   EXPECT_EQ(Gunzip(Get("/game.wasm", {"Accept-Encoding: gzip"}).body), text_ + "more");
+
+  // A compressed copy made beside a file is sent instead, while it is no older than the file.
+  {
+    const std::string made = *Gzip("made beside");
+    std::ofstream(web_ / "game.data.gz", std::ios::binary) << made;
+    const auto fileTime = std::filesystem::last_write_time(web_ / "game.data");
+    std::filesystem::last_write_time(web_ / "game.data.gz", fileTime + std::chrono::seconds(1));
+    EXPECT_EQ(Gunzip(Get("/game.data", {"Accept-Encoding: gzip"}).body), "made beside");
+    EXPECT_EQ(Get("/game.data").body, text_);
+    std::filesystem::last_write_time(web_ / "game.data.gz", fileTime - std::chrono::seconds(10));
+    EXPECT_EQ(Gunzip(Get("/game.data", {"Accept-Encoding: gzip"}).body), text_);
+  }
 
   const std::pair<const char*, const char*> types[] = {
       {"/hero.webp", "image/webp"}, {"/click.opus", "audio/ogg"}, {"/music.ogg", "audio/ogg"},
