@@ -1,5 +1,6 @@
 #include "platform/web/WebAudioDevice.h"
 
+#include "engine/Time.h"
 #include "platform/web/WebJs.h"
 
 namespace hopsa {
@@ -19,6 +20,13 @@ int WebAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
   Prepare(clip);
   if (clip.id <= 0) return 0;
   return hopsa_audio_play(clip.id, volume, loop ? 1 : 0);
+}
+
+ScheduledStart WebAudioDevice::PlayAt(const AudioClip& clip, float volume, bool loop, double startTime) {
+  Prepare(clip);
+  if (clip.id <= 0) return {};
+  const double delay = startTime - Time::timeAsDouble;
+  return {hopsa_audio_play_in(clip.id, volume, loop ? 1 : 0, delay > 0 ? delay : 0), -1, 0};
 }
 
 void WebAudioDevice::Stop(int voice) {

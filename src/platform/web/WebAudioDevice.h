@@ -18,6 +18,12 @@ class WebAudioDevice : public IAudioDevice {
   void Prepare(const AudioClip& clip);
 
   int Play(const AudioClip& clip, float volume, bool loop) override;
+  // Web Audio's start(when): the delay from the frame's engine time to the
+  // due time is kept on the audio clock, so the beat does not follow the
+  // frames. The start sample is not reported (the context's own clock).
+  ScheduledStart PlayAt(const AudioClip& clip, float volume, bool loop, double startTime) override;
+  // One render quantum of Web Audio at 48 kHz.
+  double MixAhead() const override { return 128.0 / 48000.0; }
   void Stop(int voice) override;
   void SetVolume(int voice, float volume) override;
   void SetMasterVolume(float volume) override;

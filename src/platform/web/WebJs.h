@@ -34,6 +34,8 @@ int hopsa_audio_available();
 int hopsa_audio_register(int id, const char* path);
 int hopsa_audio_known(int id);
 int hopsa_audio_play(int id, float volume, int loop);
+// As hopsa_audio_play, started `delay` seconds from now on the audio clock.
+int hopsa_audio_play_in(int id, float volume, int loop, double delay);
 void hopsa_audio_stop(int voice);
 void hopsa_audio_volume(int voice, float volume);
 void hopsa_audio_master(float volume);

@@ -267,7 +267,7 @@ var LibraryHopsaWeb = {
       e.tinted.set(key, c);
       return c;
     },
-    startVoice: function(v, buffer, volume, loop) {
+    startVoice: function(v, buffer, volume, loop, delay) {
       var src = HW.audio.createBufferSource();
       src.buffer = buffer;
       src.loop = !!loop;
@@ -280,7 +280,9 @@ var LibraryHopsaWeb = {
         gain.disconnect();
         if (HW.voices[v] && HW.voices[v].src === src) delete HW.voices[v];
       };
-      src.start();
+      // A sound due later starts on the audio clock, not at the next frame.
+      if (delay > 0) src.start(HW.audio.currentTime + delay);
+      else src.start();
     },
     // Sounds the game asked for before any sound can be heard (the context
     // waits for a gesture): fetched at the first gesture or when the page
@@ -501,7 +503,9 @@ var LibraryHopsaWeb = {
   },
   hopsa_audio_known: function(id) { return HW.clipUrl[id] ? 1 : 0; },
   // Starts clip `id` now; returns a voice handle, 0 when it cannot play (yet).
-  hopsa_audio_play: function(id, volume, loop) {
+  hopsa_audio_play__deps: ['$HW', 'hopsa_audio_play_in'],
+  hopsa_audio_play: function(id, volume, loop) { return _hopsa_audio_play_in(id, volume, loop, 0); },
+  hopsa_audio_play_in: function(id, volume, loop, delay) {
     var url = HW.clipUrl[id];
     // What the game asked to play, whether or not it could sound (the page's tests read it).
     HW.plays.push(url || ('clip ' + id));
@@ -521,7 +525,7 @@ var LibraryHopsaWeb = {
       }]);
       return v;
     }
-    HW.startVoice(v, s.buffer, volume, loop);
+    HW.startVoice(v, s.buffer, volume, loop, delay);
     return v;
   },
   hopsa_audio_stop: function(v) {
