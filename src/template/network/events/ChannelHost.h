@@ -16,7 +16,9 @@ namespace hopsa::network::events {
 //
 // The search takes the first live component (in creation order) that carries
 // the marker; single-instance hosts destroy their duplicates at creation, so
-// that is the live instance.
+// that is the live instance. Without a live one, a host destroyed in this
+// very frame still serves (it stays readable until the end of the frame, as
+// every destroyed object does), and its registrations leave with it.
 class ServiceClientChannelHost {  // the service client (RestAPI) object
  public:
   virtual ~ServiceClientChannelHost() = default;
