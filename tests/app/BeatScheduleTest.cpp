@@ -95,7 +95,7 @@ TEST_F(MixerSchedule, AScheduledVoiceStartsOnItsSampleInsideABuffer) {
 TEST_F(MixerSchedule, TheClockFollowsDriftSlowlyAndJumpsOnlyWithALogLine) {
   MixerAudioDevice dev(Manual());
   ASSERT_TRUE(dev.ok()) << dev.error();
-  std::vector<int16_t> out(2 * 48000);
+  std::vector<int16_t> out(2 * 48048);  // room for the largest buffer mixed below
   World::Get().SetClock(0);
   EXPECT_EQ(dev.PlayAt(dc_, 1, false, 0.5).sample, 24000);
   // One second later the mixer has run 48 frames (1000 ppm) ahead: the
