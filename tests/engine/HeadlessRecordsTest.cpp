@@ -1,5 +1,5 @@
-// A long headless run keeps bounded records: the played sounds and the
-// replayed part of the input script.
+// A long headless run keeps bounded records: the played sounds, the
+// recording device's voices and the replayed part of the input script.
 #include <cmath>
 
 #include "engine/Audio.h"
@@ -24,6 +24,13 @@ TEST_F(EngineTest, SoundRecordsKeepTheNewestAndCountEveryPlay) {
   EXPECT_GE(backend.plays().size(), HeadlessBackend::kMaxPlays);
   EXPECT_LE(backend.plays().size(), 2 * HeadlessBackend::kMaxPlays);
   EXPECT_NEAR(backend.plays().back().time, Time::timeAsDouble, 1e-3);
+
+  // The device keeps the newest voices; one that left the record is silent.
+  const auto& voices = backend.audio().voices();
+  EXPECT_EQ(voices.size(), RecordingAudioDevice::kMaxVoices);
+  EXPECT_FALSE(voices.rbegin()->second.stopped);
+  EXPECT_TRUE(std::next(voices.rbegin())->second.stopped);  // cut by the next Play
+  EXPECT_EQ(backend.audio().Audible(1), 0.0f);
 
 }
 

@@ -17,13 +17,26 @@ ScheduledStart RecordingAudioDevice::PlayAt(const AudioClip& clip, float volume,
   const int64_t sample = std::max<int64_t>(MixedUpTo(), std::llround(startTime * kRate));
   int id = next_++;
   voices_[id] = Voice{&clip, volume, loop, false, sample};
+  Trim();
   return {id, sample, kRate};
 }
 
 int RecordingAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
   int id = next_++;
   voices_[id] = Voice{&clip, volume, loop, false};
+  Trim();
   return id;
+}
+
+void RecordingAudioDevice::Trim() {
+  if (voices_.size() <= kMaxVoices) return;
+  // The oldest voice goes, unless it is a loop still sounding (music).
+  for (auto it = voices_.begin(); it != voices_.end(); ++it) {
+    if (!it->second.loop || it->second.stopped) {
+      voices_.erase(it);
+      return;
+    }
+  }
 }
 void RecordingAudioDevice::Stop(int voice) {
   if (auto it = voices_.find(voice); it != voices_.end()) it->second.stopped = true;

@@ -7,14 +7,17 @@
 
 namespace hopsa {
 
-// A sound device that plays nothing and remembers every voice: which clip,
+// A sound device that plays nothing and remembers its voices: which clip,
 // its volume and loop flag, whether it was stopped, and the master volume.
 // It keeps the clock of a mixer at kRate that renders kBufferFrames at a
 // time in step with the manual engine clock: sample = engine time x kRate,
 // and a buffer is mixed as soon as the clock reaches its start, so a
 // scheduled voice can be placed on any sample at least one buffer ahead.
+// It keeps the newest kMaxVoices voices (and every loop still sounding), so
+// a long headless run stays bounded; an older voice reads as silent.
 class RecordingAudioDevice : public IAudioDevice {
  public:
+  static constexpr size_t kMaxVoices = 1024;
   static constexpr int kRate = 48000;
   static constexpr int kBufferFrames = 256;
   struct Voice {
@@ -39,6 +42,7 @@ class RecordingAudioDevice : public IAudioDevice {
   float Audible(int voice) const;
 
  private:
+  void Trim();  // drops the oldest voice past kMaxVoices
   std::map<int, Voice> voices_;
   int next_ = 1;
   float master_ = 1;
