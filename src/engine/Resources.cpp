@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include "engine/FileText.h"
+
 #include <cstdio>
 #include <deque>
 #include <nlohmann/json.hpp>
@@ -38,18 +40,6 @@ bool SafePath(const std::string& path) {
   return true;
 }
 
-// The whole file, or absent when it cannot be opened (C stdio: the browser
-// build carries no iostreams).
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string out;
-  char buffer[16384];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  std::fclose(f);
-  return out;
-}
 
 bool Readable(const std::string& file) {
   std::FILE* f = std::fopen(file.c_str(), "rb");

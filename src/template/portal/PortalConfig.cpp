@@ -1,5 +1,7 @@
 #include "template/portal/PortalConfig.h"
 
+#include "engine/FileText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -12,18 +14,6 @@
 namespace hopsa {
 
 namespace {
-// The whole file, or absent when it cannot be opened (C stdio: the browser
-// build carries no iostreams).
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string out;
-  char buffer[16384];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  std::fclose(f);
-  return out;
-}
 
 PortalConfig& Stored() {
   static PortalConfig config;

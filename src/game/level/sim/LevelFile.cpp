@@ -1,5 +1,7 @@
 #include "game/level/sim/LevelFile.h"
 
+#include "engine/FileText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -9,18 +11,6 @@
 namespace hopsa {
 
 namespace {
-// The whole file, or absent when it cannot be opened (C stdio: the browser
-// build carries no iostreams).
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string out;
-  char buffer[16384];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  std::fclose(f);
-  return out;
-}
 bool ReadMachine(const nlohmann::json& j, int patternLength, MachineValues& m, std::string& error) {
   using namespace json_fields;
   if (!j.is_object()) {
