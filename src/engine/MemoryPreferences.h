@@ -29,6 +29,11 @@ class MemoryPreferences : public IPreferences {
     float f = 0;
   };
   const std::map<std::string, Value>& values() const { return values_; }
+  // The values as one JSON object (`indent` as nlohmann's dump; -1 compact),
+  // as the stores that keep them write it. A float that is not finite is
+  // left out with a warning: JSON has none, and a null would make the whole
+  // text unreadable at the next start. Invalid UTF-8 is replaced.
+  std::string ToJsonText(int indent) const;
 
  protected:
   std::map<std::string, Value> values_;

@@ -104,24 +104,7 @@ void JsonFilePreferences::Load() {
 }
 
 bool JsonFilePreferences::Save() {
-  json doc = json::object();
-  for (const auto& [key, v] : values_) {
-    switch (v.kind) {
-      case Value::Kind::String: doc[key] = v.s; break;
-      case Value::Kind::Int: doc[key] = v.i; break;
-      case Value::Kind::Float:
-        // JSON has no NaN or infinity; writing null would make the whole file
-        // unreadable at the next start, so such a value is left out.
-        if (!std::isfinite(v.f)) {
-          Log::Warning("Preference \"" + key + "\" is not a finite number and is not saved");
-          continue;
-        }
-        doc[key] = static_cast<double>(v.f);
-        break;
-    }
-  }
-  // Invalid UTF-8 in a text value is replaced rather than failing the save.
-  std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  std::string text = ToJsonText(2) + "\n";
 
   const fs::path dir = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
   std::string error;

@@ -95,21 +95,7 @@ LocalStoragePreferences::LocalStoragePreferences() {
 }
 
 bool LocalStoragePreferences::Save() {
-  nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, v] : values_) {
-    switch (v.kind) {
-      case Value::Kind::String: doc[key] = v.s; break;
-      case Value::Kind::Int: doc[key] = v.i; break;
-      case Value::Kind::Float:
-        if (!std::isfinite(v.f)) {
-          Log::Warning("Preference \"" + key + "\" is not a finite number and is not saved");
-          continue;
-        }
-        doc[key] = static_cast<double>(v.f);
-        break;
-    }
-  }
-  const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string text = ToJsonText(-1);
   if (!hopsa_prefs_set(kStorageKey, text.c_str())) {
     Log::Error("Cannot save the preferences: the browser refused its local storage");
     return false;
