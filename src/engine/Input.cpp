@@ -5,13 +5,17 @@
 namespace hopsa {
 namespace {
 constexpr const char* kKeyNames[] = {"Left", "Right", "Up", "Down", "Space", "Return", "Escape", "Backspace",
-                                     "Tab", "Delete", "W", "A", "S", "D", "Home", "End", "F1"};
+                                     "Tab", "Delete", "W", "A", "S", "D", "Home", "End", "F1",
+                                     "PadA", "PadB", "PadX", "PadY", "PadLeftShoulder", "PadRightShoulder",
+                                     "PadUp", "PadDown", "PadLeft", "PadRight", "PadStart", "PadBack"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
 InputState gState;
 bool gMouseAsTouch = false;
 }  // namespace
 
 const char* KeyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
+
+bool IsPadKey(Key key) { return key >= Key::PadA && key <= Key::PadBack; }
 
 std::optional<Key> KeyFromName(std::string_view name) {
   for (size_t i = 0; i < static_cast<size_t>(Key::Count); ++i)

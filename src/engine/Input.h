@@ -9,12 +9,18 @@
 
 namespace hopsa {
 
-// The keys the game and its menus use.
+// The keys and buttons the game and its menus use. A gamepad's buttons are
+// keys too (the Pad* ones, named after the standard controller layout), so
+// a binding, a menu or a script treats a keyboard and a gamepad alike.
 enum class Key {
   Left, Right, Up, Down, Space, Return, Escape, Backspace, Tab, Delete,
   W, A, S, D, Home, End, F1,
+  PadA, PadB, PadX, PadY, PadLeftShoulder, PadRightShoulder,
+  PadUp, PadDown, PadLeft, PadRight, PadStart, PadBack,
   Count
 };
+// True for the Pad* keys.
+bool IsPadKey(Key key);
 const char* KeyName(Key key);
 std::optional<Key> KeyFromName(std::string_view name);
 
