@@ -40,6 +40,9 @@ class IAudioDevice {
   // (about one of its buffers), in seconds: a start asked for sooner can
   // no longer be placed on its sample.
   virtual double MixAhead() const { return 0; }
+  // What the platform reports as the delay from a start to the speaker, in
+  // seconds (the browser's outputLatency + baseLatency); 0 where it says nothing.
+  virtual double OutputLatency() const { return 0; }
 };
 
 // One sound that started: what the trace and the tests read.

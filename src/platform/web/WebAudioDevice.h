@@ -29,7 +29,7 @@ class WebAudioDevice : public IAudioDevice {
   void SetMasterVolume(float volume) override;
 
   // What the browser reports as the delay from a start to the speaker (s).
-  double OutputLatency() const;
+  double OutputLatency() const override;
 
  private:
   std::vector<char> known_;  // by clip id: the JS side knows its sound
