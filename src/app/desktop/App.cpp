@@ -52,8 +52,10 @@ int RunHeadless(const AppOptions& o, const std::vector<GameSetup>& setups, int s
 void LogDesktopSetup(const DesktopBackend& backend) {
   std::string line = "Window: " + backend.rendererName() + " renderer, vsync " + (backend.hasVsync() ? "on" : "off");
   if (const MixerAudioDevice* m = backend.mixer(); m && m->ok())
+    // The buffer SDL delivers (its first call-back's length), else the one asked for.
     line += "; sound: " + std::to_string(m->obtainedFrequency()) + " Hz, " +
-            std::to_string(m->settings().bufferFrames) + "-frame buffer";
+            std::to_string(m->callbackFrames() > 0 ? m->callbackFrames() : m->settings().bufferFrames) +
+            "-frame buffer";
   else
     line += "; no sound";
   Log::Info(line);
