@@ -3,6 +3,7 @@
 // then the flashes) are stored as the offsets, a scattered round is refused
 // with its spoken request, the reset clears both; the controls screen binds
 // a key and a gamepad button and refuses the same key for both inputs.
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
@@ -133,6 +134,26 @@ TEST_F(CalibrationFlowTest, AScatteredRoundIsRefusedWithItsSpokenRequestAndKeeps
   Text* status = Named("Status")->GetComponent<Text>();
   EXPECT_EQ(status->text, "Ťukej přesně s cvaknutím, zkusíme to znovu.");
   EXPECT_EQ(Screen()->startButton->caption, "Znovu");
+}
+
+TEST_F(CalibrationFlowTest, WithoutAMeasurementTheDevicesOwnLatencyIsShownNotStored) {
+  PlayerOptions options;
+  options.audioOffsetMs = 62;
+  PlayerOptions::Apply(options);
+  Enter(CalibrationScreen::kScene);
+  Text* shown = Named("SoundValue")->GetComponent<Text>();
+  EXPECT_EQ(shown->text, "+62 ms");  // a measurement is shown as it is
+  // A browser's sound device reports its output latency (the backend puts
+  // its own device back in the next frame).
+  struct BrowserLikeDevice : RecordingAudioDevice {
+    double OutputLatency() const override { return 0.045; }
+  } device;
+  Audio::Device(&device);
+  Screen()->ResetOffsets();
+  EXPECT_EQ(shown->text, "+45 ms (odhad)");
+  EXPECT_EQ(PlayerOptions::Current().audioOffsetMs, 0);
+  EXPECT_EQ(Services::Preferences().GetFloat("audioOffsetMs", -1), 0);
+  Audio::Device(&backend.audio());
 }
 
 TEST_F(CalibrationFlowTest, PressesOnTheScreenAreTaps) {
