@@ -134,7 +134,28 @@ void CalibrationScreen::Tap() {
 
 void CalibrationScreen::Update() {
   const double now = Time::timeAsDouble;
+  if (cancelled_) {
+    // A frame after the cancel, so the home button (hidden with the rest)
+    // does not take the same Escape as its own.
+    cancelled_ = false;
+    ShowIdle();
+    if (Text* t = status.get()) t->text = "Přerušeno. Začít můžete znovu.";
+    if (Button* b = startButton.get()) b->Select();
+    return;
+  }
   if (phase_ == Phase::Idle) return;
+  // Escape, or the pad's Back or Start, stops the round (unless bound as an
+  // input: B is low's button by default).
+  const PlayerOptions& o = PlayerOptions::Current();
+  const auto bound = [&o](Key k) { return k == o.highKey || k == o.lowKey || k == o.highButton || k == o.lowButton; };
+  bool stop = false;
+  for (Key k : {Key::Escape, Key::PadBack, Key::PadStart}) stop = stop || (hopsa::Input::GetKeyDown(k) && !bound(k));
+  if (stop) {
+    Log::Info("Calibration: round stopped");
+    phase_ = Phase::Idle;
+    cancelled_ = true;
+    return;
+  }
   if (phase_ == Phase::Pause) {
     if (now >= phaseEnd_) BeginRound(Phase::Visual);
     return;
@@ -162,7 +183,6 @@ void CalibrationScreen::Update() {
     flashOffAt_ = -1;
   }
   // Either input's key or gamepad button is a tap (once a frame).
-  const PlayerOptions& o = PlayerOptions::Current();
   for (Key k : {o.highKey, o.lowKey, o.highButton, o.lowButton})
     if (Input::GetKeyDown(k)) {
       Tap();
@@ -338,7 +358,7 @@ void BuildCalibrationScene() {
     }));
   }
   Plate(layer, "RoundHintPlate", {0, -230}, {1000, 60});
-  scene_parts::Label(layer, "RoundHint", {0, -230}, {960, 40}, "Klávesy, myš, dotyk i ovladač. Esc = zpět domů.", 26,
+  scene_parts::Label(layer, "RoundHint", {0, -230}, {960, 40}, "Klávesy, myš, dotyk i ovladač. Esc = přerušit.", 26,
                      kInk);
   screen.roundLayer = &layer;
 }

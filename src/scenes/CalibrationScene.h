@@ -76,6 +76,7 @@ class CalibrationScreen : public Component {
   int nextBeat_ = 0;
   double flashOffAt_ = -1;
   int taps_ = 0;
+  bool cancelled_ = false;
   int listener_ = 0;
   Ref<AudioSource> clicks_;
   const AudioClip* click_ = nullptr;

@@ -128,6 +128,8 @@ void ControlsScreen::BeginCapture(Which input) {
   // The press that started the capture (Return, the pad's A) is not the answer.
   captureFrame_ = Time::frameCount;
   EventSystem::SetKeyboardNavigation(false);
+  // Hidden while it waits, so Escape cancels here and does not go home.
+  if (GameObject* home = homeButton.get()) home->SetActive(false);
   if (Text* t = message.get())
     t->text = input == Which::High ? "Stiskni klávesu nebo tlačítko pro vysoký tón" : "Stiskni klávesu nebo tlačítko pro nízký tón";
   if (Button* b = (input == Which::High ? highButton : lowButton).get()) {
@@ -140,9 +142,15 @@ void ControlsScreen::EndCapture() {
   capturing_ = Which::None;
   EventSystem::SetKeyboardNavigation(true);
   ShowBindings();
+  homeBackFrame_ = Time::frameCount + 1;
 }
 
 void ControlsScreen::Update() {
+  // The home button returns a frame after the capture, past its key.
+  if (homeBackFrame_ >= 0 && Time::frameCount >= homeBackFrame_) {
+    homeBackFrame_ = -1;
+    if (GameObject* home = homeButton.get()) home->SetActive(true);
+  }
   if (capturing_ == Which::None || Time::frameCount == captureFrame_) return;
   // A press on the screen or Escape changes nothing.
   bool pointer = hopsa::Input::GetMouseButtonDown(0);
@@ -245,7 +253,9 @@ void BuildControlsScene() {
                                                 "Images/Calibration/Entry", 28);
   calibration.onClick.AddListener([] { scene_parts::LoadMenu(CalibrationScreen::kScene); });
   calibration.tabOrder = 50;
-  scene_parts::HomeButton(canvas).tabOrder = 60;
+  Button& home = scene_parts::HomeButton(canvas);
+  home.tabOrder = 60;
+  screen.homeButton = &home.gameObject();
 }
 
 }  // namespace hopsa

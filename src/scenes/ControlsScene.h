@@ -8,6 +8,7 @@
 namespace hopsa {
 
 class Button;
+class GameObject;
 class Text;
 class Toggle;
 struct PlayerOptions;
@@ -29,6 +30,7 @@ class ControlsScreen : public Component {
   Ref<Button> highButton;  // its caption names the bindings of high
   Ref<Button> lowButton;
   Ref<Text> message;
+  Ref<GameObject> homeButton;  // hidden while a key is awaited
 
   // The next key or gamepad button pressed becomes `input`'s (Escape or a
   // press on the screen cancels).
@@ -49,6 +51,7 @@ class ControlsScreen : public Component {
   void ShowBindings();
   Which capturing_ = Which::None;
   int captureFrame_ = -1;
+  int homeBackFrame_ = -1;
 };
 
 }  // namespace hopsa

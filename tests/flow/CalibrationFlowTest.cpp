@@ -156,6 +156,20 @@ TEST_F(CalibrationFlowTest, WithoutAMeasurementTheDevicesOwnLatencyIsShownNotSto
   Audio::Device(&backend.audio());
 }
 
+TEST_F(CalibrationFlowTest, EscapeStopsARoundAndOnlyThenLeadsHome) {
+  OpenCalibration();
+  Press(Key::Return);
+  ASSERT_EQ(Screen()->phase(), CalibrationScreen::Phase::Audio);
+  Press(Key::Escape);
+  EXPECT_EQ(Screen()->phase(), CalibrationScreen::Phase::Idle);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), CalibrationScreen::kScene);
+  EXPECT_TRUE(Named("Idle")->activeSelf());
+  EXPECT_EQ(EventSystem::selected(), Screen()->startButton.get());
+  EXPECT_EQ(PlayerOptions::Current().audioOffsetMs, 0);
+  Press(Key::Escape);
+  EXPECT_TRUE(RunUntilScene("Home", 2));
+}
+
 TEST_F(CalibrationFlowTest, PressesOnTheScreenAreTaps) {
   OpenCalibration();
   Press(Key::Return);
@@ -195,6 +209,16 @@ TEST_F(CalibrationFlowTest, ControlsBindAKeyAndAButtonAndRefuseTheSameKeyForBoth
   Press(Key::D);
   EXPECT_EQ(PlayerOptions::Current().lowKey, Key::Right);
   EXPECT_EQ(Named("Message")->GetComponent<Text>()->text, "D už hraje vysoký tón. Vyber jinou.");
+
+  // Escape while a key is awaited cancels, and stays on the screen.
+  screen->BeginCapture(ControlsScreen::Which::High);
+  backend.StepFrame();
+  Press(Key::Escape);
+  EXPECT_EQ(screen->capturing(), ControlsScreen::Which::None);
+  EXPECT_EQ(PlayerOptions::Current().highKey, Key::D);
+  backend.StepFrames(3);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), ControlsScreen::kScene);
+  EXPECT_TRUE(screen->homeButton->activeSelf());
 
   // A gamepad drives the screen too: the D-pad down to low, A to capture,
   // and the pressed button becomes low's button.
