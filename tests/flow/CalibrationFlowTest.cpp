@@ -170,6 +170,16 @@ TEST_F(CalibrationFlowTest, EscapeStopsARoundAndOnlyThenLeadsHome) {
   EXPECT_TRUE(RunUntilScene("Home", 2));
 }
 
+TEST_F(CalibrationFlowTest, ThePadsBLeadsHomeFromTheMenusButNotFromALevel) {
+  Enter("Level Select");
+  Press(Key::PadB);
+  EXPECT_TRUE(RunUntilScene("Home", 2));
+  Enter("Level");  // there B may be low's button
+  Press(Key::PadB);
+  backend.StepFrames(3);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Level");
+}
+
 TEST_F(CalibrationFlowTest, PressesOnTheScreenAreTaps) {
   OpenCalibration();
   Press(Key::Return);
