@@ -94,7 +94,14 @@ void Graphics::Draw(IRenderer& r) {
     Rect fr = sel->rect().ScreenRect();
     float pad = 6 * Canvas::ScaleFactor();
     Rect outer{fr.x - pad, fr.y - pad, fr.w + 2 * pad, fr.h + 2 * pad};
+    // A dark edge on both sides of the yellow ring keeps it visible on light
+    // panels and in greyscale, not only on the sky.
+    const float edge = 2 * Canvas::ScaleFactor();
+    const Color dark{0.12f, 0.1f, 0.2f, 1};
+    r.OutlineRect(Rect{outer.x - edge, outer.y - edge, outer.w + 2 * edge, outer.h + 2 * edge}, dark, edge);
     r.OutlineRect(outer, Color{1, 0.85f, 0.1f, 1}, 6 * Canvas::ScaleFactor());
+    const float in = 6 * Canvas::ScaleFactor();
+    r.OutlineRect(Rect{outer.x + in, outer.y + in, outer.w - 2 * in, outer.h - 2 * in}, dark, edge);
   }
 }
 

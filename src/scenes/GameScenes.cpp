@@ -5,13 +5,17 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Services.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/shell/AppController.h"
 #include "template/presentation/Transition.h"
 #include "game/sound/AudioPlayer.h"
 #include "game/shell/StartHomeButton.h"
+#include "scenes/CalibrationScene.h"
+#include "scenes/ControlsScene.h"
 #include "scenes/HomeScene.h"
 #include "scenes/IntroScene.h"
 #include "scenes/LevelScene.h"
@@ -20,6 +24,17 @@
 namespace hopsa {
 
 // ---- scene parts ----
+
+namespace {
+// The gamepad's B presses a menu's way back (Escape has its own handler).
+class PadBackPresses : public Component {
+ public:
+  Ref<Button> button;
+  void Update() override {
+    if (Button* b = button.get(); b && EventSystem::BackPressed() && Input::GetKeyDown(Key::PadB)) b->Press();
+  }
+};
+}  // namespace
 
 namespace scene_parts {
 
@@ -75,7 +90,7 @@ GameObject& MenuBase(Color sky, const char* backgroundSprite) {
   return canvas;
 }
 
-Button& HomeButton(GameObject& canvas, Vec2 offset, float size) {
+Button& HomeButton(GameObject& canvas, Vec2 offset, float size, bool padBack) {
   GameObject& o = GameObject::Create("HomeButton", &canvas);
   o.AddComponent<RectTransform>([offset, size](RectTransform& r) {
     r.anchorMin = r.anchorMax = {0, 1};
@@ -95,7 +110,69 @@ Button& HomeButton(GameObject& canvas, Vec2 offset, float size) {
   button.onClick.AddListener([action] {
     if (action) action->Click();
   });
+  if (padBack) o.AddComponent<PadBackPresses>([&button](PadBackPresses& p) { p.button = &button; });
   return button;
+}
+
+Text& Label(GameObject& parent, const char* name, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
+            Color color) {
+  GameObject& o = GameObject::Create(name, &parent);
+  o.AddComponent<RectTransform>([pos, size](RectTransform& r) { r.Centered(pos, size); });
+  return o.AddComponent<Text>([&](Text& t) {
+    t.text = text;
+    t.fontSize = fontSize;
+    t.bold = true;
+    t.color = color;
+  });
+}
+
+Button& MenuButton(GameObject& parent, const char* name, Vec2 pos, Vec2 size, const std::string& caption,
+                   const char* iconSprite, float captionSize) {
+  GameObject& o = GameObject::Create(name, &parent);
+  o.AddComponent<RectTransform>([pos, size](RectTransform& r) { r.Centered(pos, size); });
+  const Sprite* icon = iconSprite ? Resources::LoadSprite(iconSprite) : nullptr;
+  Button& button = o.AddComponent<Button>([&](Button& b) {
+    b.sprite = Resources::LoadSprite("Images/UI/Button");
+    if (!b.sprite) b.color = Color{1, 0.8f, 0.2f, 1};
+    if (!icon) {
+      b.caption = caption;
+      b.captionSize = captionSize;
+    }
+  });
+  if (icon) {
+    // The icon fills the button's height at its left, the caption the rest.
+    const float side = size.y - 20;
+    GameObject& picture = GameObject::Create("Icon", &o);
+    picture.AddComponent<RectTransform>([&](RectTransform& r) {
+      r.anchorMin = r.anchorMax = r.pivot = {0, 0.5f};
+      r.anchoredPosition = {14, 0};
+      r.sizeDelta = {side, side};
+    });
+    picture.AddComponent<Image>([icon](Image& i) {
+      i.sprite = icon;
+      i.preserveAspect = true;
+      i.raycastTarget = false;
+    });
+    GameObject& text = GameObject::Create("Caption", &o);
+    text.AddComponent<RectTransform>([&](RectTransform& r) {
+      r.anchorMin = {0, 0};
+      r.anchorMax = {1, 1};
+      r.anchoredPosition = {(side + 14) / 2, 0};
+      r.sizeDelta = {-(side + 24), 0};
+    });
+    text.AddComponent<Text>([&](Text& t) {
+      t.text = caption;
+      t.fontSize = captionSize;
+      t.bold = true;
+      t.color = Color::Black();
+    });
+  }
+  return button;
+}
+
+void LoadMenu(const char* scene) {
+  Tweens::KillAll(false);
+  SceneManager::LoadScene(scene);
 }
 
 }  // namespace scene_parts
@@ -111,7 +188,7 @@ void BuildLevel() {
   // safe area (the 1280x720 design rectangle centred on the screen).
   GameObject& safeArea = GameObject::Create("SafeArea", &canvas);
   safeArea.AddComponent<RectTransform>([](RectTransform& r) { r.Centered({0, 0}, {1280, 720}); });
-  scene_parts::HomeButton(safeArea, {290, -12}, 88);
+  scene_parts::HomeButton(safeArea, {290, -12}, 88, /*padBack=*/false);
   scene_parts::TransitionOverlay();
 }
 
@@ -121,7 +198,9 @@ std::vector<SceneEntry> GameScenes() {
   return {{"Intro", BuildIntroScene},
           {AppController::kHome, BuildHomeScene},
           {AppController::kLevelSelect, BuildLevelSelectScene},
-          {AppController::kLevel, BuildLevel}};
+          {AppController::kLevel, BuildLevel},
+          {CalibrationScreen::kScene, BuildCalibrationScene},
+          {ControlsScreen::kScene, BuildControlsScene}};
 }
 
 }  // namespace hopsa

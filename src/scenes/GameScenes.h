@@ -13,9 +13,11 @@ namespace hopsa {
 
 class Button;
 class GameObject;
+class Text;
 
 // The game's build list: the intro (build index 0), "Home" (1),
-// "Level Select" (2) and "Level" (3). The level scene is the gameplay's own
+// "Level Select" (2), "Level" (3), and the adults' "Calibration" (4) and
+// "Controls" (5). The level scene is the gameplay's own
 // layout with the way back home added on top.
 std::vector<SceneEntry> GameScenes();
 
@@ -35,8 +37,18 @@ void AudioPlayer();
 // controller and a full-screen canvas with a background picture; returns the canvas.
 GameObject& MenuBase(Color sky, const char* backgroundSprite);
 // The home button, its top-left corner at `offset` from the screen's top-left
-// corner (design pixels), with Escape doing the same.
-Button& HomeButton(GameObject& canvas, Vec2 offset = {20, -16}, float size = 104);
+// corner (design pixels), with Escape doing the same, and in menus
+// (`padBack`) the gamepad's B too; the level leaves B to its inputs.
+Button& HomeButton(GameObject& canvas, Vec2 offset = {20, -16}, float size = 104, bool padBack = true);
+// A text label centred at `pos` (design pixels from the parent's centre, y up).
+Text& Label(GameObject& parent, const char* name, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
+            Color color);
+// A big menu button on the yellow button picture: an optional icon at its
+// left and a caption beside it (or centred without an icon).
+Button& MenuButton(GameObject& parent, const char* name, Vec2 pos, Vec2 size, const std::string& caption,
+                   const char* iconSprite = nullptr, float captionSize = 30);
+// Moves to another scene of the game the way the shell does (tweens stopped first).
+void LoadMenu(const char* scene);
 }  // namespace scene_parts
 
 }  // namespace hopsa

@@ -11,6 +11,7 @@
 #include "game/shell/HomeController.h"
 #include "game/shell/MobileActivation.h"
 #include "game/shell/WebGLActivation.h"
+#include "scenes/CalibrationScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SettingsMenu.h"
 #include "template/portal/Director.h"
@@ -68,6 +69,13 @@ void BuildHomeScene() {
     }
   });
   playButton.onClick.AddListener([] { AppController::StartLevelSelect(); });
+
+  // The adults' way to tune the timing and the controls: a picture of a
+  // metronome with its name, left of the arch (after play in Tab order).
+  Button& tune = scene_parts::MenuButton(canvas, "Calibration", {-470, 10}, {250, 100}, "Ladění",
+                                         "Images/Calibration/Entry", 30);
+  tune.tabOrder = 50;
+  tune.onClick.AddListener([] { scene_parts::LoadMenu(CalibrationScreen::kScene); });
 
   Hint<WebGLActivation>(canvas, "KeyboardHint", "Enter = hrát");
   Hint<MobileActivation>(canvas, "TouchHint", "Ťukni a hraj!");

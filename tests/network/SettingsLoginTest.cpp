@@ -304,12 +304,16 @@ TEST_F(SettingsTest, TheGamesHomeSceneStartsTheMenuBeforeTheBootstrapAndFixesThe
   EXPECT_EQ(OperationsSince(mark).front(), "createToken");  // the menu heard INIT
   EXPECT_EQ(menu().statusButtons, StatusButtons::ENABLED);
 
-  // Play, the menu button, then the other controls with clear-save last.
+  // Play, the menu button, then the other controls (the adults' calibration
+  // entry) with clear-save last.
   Button* playControl = HomeController::Instance->button.get();
   Button* clearSave = World::Get().Find("ClearSave")->GetComponent<Button>();
+  Button* calibration = World::Get().Find("Calibration")->GetComponent<Button>();
   EXPECT_EQ(focused(), playControl);
   Press(Key::Tab);
   EXPECT_EQ(focused(), MenuButton());
+  Press(Key::Tab);
+  EXPECT_EQ(focused(), calibration);
   Press(Key::Tab);
   EXPECT_EQ(focused(), clearSave);
   Press(Key::Tab);

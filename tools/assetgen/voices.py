@@ -60,4 +60,7 @@ SHARED_LINES = {
                   "Ťukni vlevo pro vysoký tón, vpravo pro nízký tón.",
     "LevelUnlocked1": "Hurá! Máš novou úroveň!",
     "LevelUnlocked2": "Otevřela se další úroveň!",
+    # The calibration screen, when a round's taps spread too widely.
+    "CalibrationRetrySound": "Ťukej přesně s cvaknutím, zkusíme to znovu.",
+    "CalibrationRetrySight": "Ťukej přesně, když hvězdička blikne, zkusíme to znovu.",
 }

@@ -167,7 +167,8 @@ bool Dropdown::OnMove(int dx, int dy) {
 }
 
 void Dropdown::Update() {
-  if (IsExpanded() && Input::GetKeyDown(Key::Escape)) Hide();
+  // Escape or the gamepad's B closes the open list.
+  if (IsExpanded() && (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::PadB))) Hide();
 }
 
 void Dropdown::OnDisable() { Hide(); }

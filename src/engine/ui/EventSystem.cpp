@@ -56,12 +56,13 @@ bool BlockedByRaycast(GameObject* hit) {
   return hit != nullptr;
 }
 
+// The arrow keys and the gamepad's D-pad move the focus alike.
 Vec2 Dir(Key k) {
   switch (k) {
-    case Key::Left: return {-1, 0};
-    case Key::Right: return {1, 0};
-    case Key::Up: return {0, -1};
-    case Key::Down: return {0, 1};
+    case Key::Left: case Key::PadLeft: return {-1, 0};
+    case Key::Right: case Key::PadRight: return {1, 0};
+    case Key::Up: case Key::PadUp: return {0, -1};
+    case Key::Down: case Key::PadDown: return {0, 1};
     default: return {0, 0};
   }
 }
@@ -131,6 +132,11 @@ Component* EventSystem::textFocus() { return E().textFocus.get(); }
 void EventSystem::SetTextFocus(Component* c) { E().textFocus = c; }
 void EventSystem::SetNavigationScope(GameObject* root) { E().scope = root; }
 GameObject* EventSystem::navigationScope() { return E().scope.get(); }
+
+bool EventSystem::BackPressed() {
+  if (!E().navigation || E().textFocus) return false;
+  return Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::PadB);
+}
 
 void EventSystem::Reset() {
   auto& e = E();
@@ -232,9 +238,9 @@ void EventSystem::Process() {
     return;
   }
   if (e.textFocus) return;
-  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down})
+  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::PadLeft, Key::PadRight, Key::PadUp, Key::PadDown})
     if (Input::GetKeyDown(k)) Navigate(k);
-  if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space)) {
+  if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::PadA)) {
     if (Selectable* s = e.selected.get(); s && s->interactable && s->isActiveAndEnabled())
       Guarded("submit", [&] { s->OnSubmit(); });
   }

@@ -15,8 +15,13 @@ class EventSystem {
   static void Reset();
   static Selectable* selected();
   static void SetSelected(Selectable* s);
-  // Arrow-key navigation and Return/Space submit; on by default.
+  // Arrow-key and D-pad navigation, Return/Space/PadA submit; on by default.
+  // Off while a screen takes those keys for itself (a tap round, a key capture).
   static void SetKeyboardNavigation(bool on);
+  // The menu's way back this frame: Escape or the gamepad's B, while the
+  // navigation is on and no text box takes the keys. A menu listens to it;
+  // a level never does (there the B button may be an input).
+  static bool BackPressed();
   // While set, Tab and the arrow keys reach only controls under `root` (a
   // menu drawn over the scene keeps the keyboard off what it covers); null
   // lifts the limit, and so does the root leaving the world.

@@ -24,9 +24,9 @@ class Event {
   std::vector<std::function<void(Args...)>> listeners_;
 };
 
-// A control that can be pressed, and focused with the keyboard (arrow keys
-// move the focus, Return or Space press the focused control, Tab moves to the
-// next control in tab order).
+// A control that can be pressed, and focused with the keyboard or a gamepad
+// (arrow keys or the D-pad move the focus, Return, Space or the pad's A press
+// the focused control, Tab moves to the next control in tab order).
 class Selectable : public UIElement {
  public:
   bool interactable = true;
@@ -40,9 +40,9 @@ class Selectable : public UIElement {
   bool HandlesPointer() const override { return true; }
   bool IsFocused() const;
   void Select();
-  // Keyboard submit on the focused control (Return/Space).
+  // Keyboard or gamepad submit on the focused control (Return/Space/PadA).
   virtual void OnSubmit() {}
-  // Arrow keys while focused; return true to keep the key (a slider moves).
+  // Arrow keys or the D-pad while focused; return true to keep the key (a slider moves).
   virtual bool OnMove(int dx, int dy) { return false; }
 
   void OnPointerDown(const PointerEvent&) override { pressed_ = true; }
