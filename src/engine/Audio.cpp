@@ -66,7 +66,11 @@ void Audio::SetGroupVolume(SoundGroup group, float volume) {
     return;
   }
   auto& a = A();
-  const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  if (!std::isfinite(volume)) {
+    Log::Warning("Audio::SetGroupVolume: volume of group " + std::to_string(g) + " is not a number; left as it was");
+    return;
+  }
+  const float v = std::clamp(volume, 0.0f, 1.0f);
   if (a.groups[g] == v) return;
   a.groups[g] = v;
   for (AudioSource* s : a.sources) s->RegroupVoices(group);
