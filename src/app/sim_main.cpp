@@ -2,10 +2,12 @@
 // CPU allows, with scripted or automatic input, and writes the JSON-lines trace.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "game/level/LevelLibrarySO.h"
 #include "game/level/sim/AutoPlayer.h"
 #include "game/level/sim/LevelFile.h"
+#include "game/options/PlayerOptions.h"
 #include "game/shell/AppState.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/sdl/OffscreenRenderer.h"
@@ -36,7 +39,7 @@ using namespace hopsa;
 namespace {
 
 struct Options {
-  std::optional<std::string> level, levelFile, inputs, trace, screenshot, assets, window;
+  std::optional<std::string> level, levelFile, inputs, trace, screenshot, assets, window, options;
   std::optional<uint64_t> seed;
   std::optional<double> fps, until, startTime, autoplayScatter;
   std::optional<int> autoplayMiss;
@@ -68,6 +71,9 @@ Options Parse(int argc, char** argv) {
       .Text("trace", "FILE.jsonl", "write the trace (one JSON object per line)", o.trace)
       .Text("screenshot", "FILE.png", "draw the frames (1280x720, or --window) and save the last one as PNG", o.screenshot)
       .Text("window", "WxH", "the size of the drawn picture, e.g. 1024x768 or 720x1560 (with --screenshot)", o.window)
+      .Text("options", "NAME=VALUE,...",
+            "player options in the preference store before the level, e.g. largerNotes=1,highContrast=1",
+            o.options)
       .Flag("verbose", "also print the game's log on stderr", o.verbose)
       .Text("assets", "DIR", "the asset folder (default: HOPSA_ASSETS, else assets beside the executable)", o.assets);
   if (!cl.Parse(argc, argv)) Fail(cl.error() + "\n" + cl.UsageLine());
@@ -102,6 +108,34 @@ LevelSO LevelByName(const std::string& text) {
   auto record = LevelLibrarySO::ByName(text, error);
   if (!record) Fail(error);
   return *record;
+}
+
+// "largerNotes=1,visualOffsetMs=40": each value into the preference store as
+// PlayerOptions reads it (switches and numbers; key names as text). The
+// options read it as always, so a bad value is logged and defaulted there.
+void SetPlayerOptions(const std::string& list) {
+  static const std::set<std::string> switches{"judgeByTimestamp", "largerNotes", "highContrast", "reducedMotion"};
+  static const std::set<std::string> numbers{"audioOffsetMs", "visualOffsetMs", "musicVolume", "voiceVolume",
+                                             "effectsVolume"};
+  static const std::set<std::string> keys{"highKey", "lowKey", "highButton", "lowButton"};
+  IPreferences& prefs = Services::Preferences();
+  std::stringstream in(list);
+  for (std::string item; std::getline(in, item, ',');) {
+    const auto eq = item.find('=');
+    const std::string name = item.substr(0, eq), value = eq == std::string::npos ? "" : item.substr(eq + 1);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    const bool numeric = !value.empty() && end && *end == 0;
+    if (switches.count(name) && numeric)
+      prefs.SetInt(name, static_cast<int>(number));
+    else if (numbers.count(name) && numeric)
+      prefs.SetFloat(name, static_cast<float>(number));
+    else if (keys.count(name) && !value.empty())
+      prefs.SetString(name, value);
+    else
+      Fail("--options: \"" + item + "\" is not NAME=VALUE with a player option's name and a value of its kind");
+  }
+  PlayerOptions::Reload();
 }
 
 }  // namespace
@@ -149,6 +183,7 @@ int main(int argc, char** argv) {
     Canvas::SetScreenSize({static_cast<float>(o.windowSize.first), static_cast<float>(o.windowSize.second)});
   }
   if (o.seed) Random::InitState(*o.seed);
+  if (o.options) SetPlayerOptions(*o.options);
 
   // The trace: every line to the file (when asked), and the outcome noted for the summary.
   std::FILE* traceFile = nullptr;

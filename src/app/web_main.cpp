@@ -18,6 +18,7 @@
 #include "engine/Services.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
+#include "game/options/PlayerOptions.h"
 #include "game/shell/Character.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebJs.h"
@@ -81,6 +82,8 @@ void InstallWebServices(const std::shared_ptr<WebPageBridge>& bridge) {
   Services::SetCompression(std::make_shared<PakoCompression>());
   Services::SetUrlOpener(std::make_shared<WindowUrlOpener>());
   Services::SetPageBridge(bridge);
+  // The system's reduced motion is the default until the player chooses.
+  PlayerOptions::SetSystemReducedMotion(SystemPrefersReducedMotion());
 }
 
 void RunFrame() {

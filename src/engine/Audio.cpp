@@ -1,7 +1,10 @@
 #include "engine/Audio.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <map>
 
 #include "engine/GameObject.h"
@@ -14,6 +17,7 @@ namespace {
 struct AudioState {
   IAudioDevice* device = nullptr;
   float master = 1;
+  std::array<float, kSoundGroups> groups{1, 1, 1};
   std::vector<AudioSource*> sources;
   // Listeners in the order they were added. While a play is being announced
   // the list is neither grown nor shrunk and no function in it is destroyed
@@ -55,6 +59,27 @@ void Audio::SetMasterVolume(float volume) {
 }
 float Audio::MasterVolume() { return A().master; }
 
+void Audio::SetGroupVolume(SoundGroup group, float volume) {
+  const int g = static_cast<int>(group);
+  if (g < 0 || g >= kSoundGroups) {
+    Log::Warning("Audio::SetGroupVolume: no sound group " + std::to_string(g));
+    return;
+  }
+  auto& a = A();
+  if (!std::isfinite(volume)) {
+    Log::Warning("Audio::SetGroupVolume: volume of group " + std::to_string(g) + " is not a number; left as it was");
+    return;
+  }
+  const float v = std::clamp(volume, 0.0f, 1.0f);
+  if (a.groups[g] == v) return;
+  a.groups[g] = v;
+  for (AudioSource* s : a.sources) s->RegroupVoices(group);
+}
+float Audio::GroupVolume(SoundGroup group) {
+  const int g = static_cast<int>(group);
+  return g >= 0 && g < kSoundGroups ? A().groups[g] : 1.0f;
+}
+
 int Audio::AddPlayListener(std::function<void(const SoundPlay&)> listener) {
   auto& a = A();
   int id = a.nextListener++;
@@ -86,9 +111,12 @@ double Audio::OutputDelay() {
   return kFrameAllowance + (a.device ? a.device->MixAhead() : 0.0);
 }
 
-int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot,
-                      std::optional<double> due) {
+int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float sourceVolume, SoundGroup group, bool loop,
+                      bool oneShot, std::optional<double> due) {
   auto& a = A();
+  // In float, source first: with every group at 1 the device gets exactly
+  // the source's volume, as before there were groups.
+  const float volume = sourceVolume * GroupVolume(group);
   SoundPlay p;
   int voice = 0;
   if (due) {
@@ -120,6 +148,7 @@ int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float volume, 
   p.clip = clip.name;
   p.volume = volume;
   p.master = a.master;
+  p.group = group;
   p.oneShot = oneShot;
   p.loop = loop;
   if (Trace::Enabled()) {
@@ -150,6 +179,7 @@ void Audio::Reset() {
   auto& a = A();
   // Listeners belong to whoever added them (a backend's recorder survives a reset).
   a.master = 1;
+  a.groups = {1, 1, 1};
   if (a.device) a.device->SetMasterVolume(1);
 }
 
@@ -162,7 +192,7 @@ void AudioSource::Start() {
 void AudioSource::OnDestroy() {
   Stop();
   if (auto* d = Audio::Device())
-    for (int v : oneShotVoices_) d->Stop(v);
+    for (const OneShotVoice& o : oneShotVoices_) d->Stop(o.voice);
   Audio::Unregister(this);
 }
 void AudioSource::OnDisable() { Stop(); }
@@ -174,7 +204,7 @@ void AudioSource::StartMain() {
   voice_ = 0;
   playing_ = false;
   if (!clip) return;
-  voice_ = Audio::StartVoice(*this, *clip, volume, loop, false);
+  voice_ = Audio::StartVoice(*this, *clip, volume, group, loop, false);
   startTime_ = Time::timeAsDouble;
   playing_ = true;
 }
@@ -199,22 +229,37 @@ void AudioSource::Stop() {
   playing_ = false;
 }
 
-void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale, std::optional<SoundGroup> oneShotGroup) {
   if (!c) return;
-  KeepOneShot(Audio::StartVoice(*this, *c, volume * volumeScale, false, true));
+  const float v = volume * volumeScale;
+  const SoundGroup g = oneShotGroup.value_or(group);
+  KeepOneShot(Audio::StartVoice(*this, *c, v, g, false, true), v, g);
 }
 
-void AudioSource::PlayOneShotAt(const AudioClip* c, float volumeScale, double dueTime) {
+void AudioSource::PlayOneShotAt(const AudioClip* c, float volumeScale, double dueTime,
+                                std::optional<SoundGroup> oneShotGroup) {
   if (!c) return;
-  KeepOneShot(Audio::StartVoice(*this, *c, volume * volumeScale, false, true, dueTime));
+  const float v = volume * volumeScale;
+  const SoundGroup g = oneShotGroup.value_or(group);
+  KeepOneShot(Audio::StartVoice(*this, *c, v, g, false, true, dueTime), v, g);
 }
 
-void AudioSource::KeepOneShot(int v) {
+void AudioSource::KeepOneShot(int v, float vol, SoundGroup g) {
   if (v) {
     // Keep only a handful of handles; the device frees finished voices itself.
     if (oneShotVoices_.size() >= 16) oneShotVoices_.erase(oneShotVoices_.begin());
-    oneShotVoices_.push_back(v);
+    oneShotVoices_.push_back({v, vol, g});
   }
+}
+
+void AudioSource::RegroupVoices(SoundGroup changed) {
+  IAudioDevice* d = Audio::Device();
+  if (!d) return;
+  const float gv = Audio::GroupVolume(changed);
+  if (voice_ && group == changed) d->SetVolume(voice_, volume * gv);
+  // A finished one-shot's handle may still be here; the device ignores it.
+  for (const OneShotVoice& o : oneShotVoices_)
+    if (o.group == changed) d->SetVolume(o.voice, o.volume * gv);
 }
 
 bool AudioSource::isPlaying() const {
@@ -226,7 +271,7 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::SetVolume(float v) {
   volume = v;
-  if (auto* d = Audio::Device(); d && voice_) d->SetVolume(voice_, v);
+  if (auto* d = Audio::Device(); d && voice_) d->SetVolume(voice_, v * Audio::GroupVolume(group));
 }
 
 }  // namespace hopsa

@@ -45,13 +45,20 @@ class IAudioDevice {
   virtual double OutputLatency() const { return 0; }
 };
 
+// What a sound is, for the player's three volumes: each group has its own
+// volume 0..1 under the master volume, so a voice sounds at
+// master x group x source (x a one-shot's scale).
+enum class SoundGroup : int { Effects = 0, Music = 1, Voice = 2 };
+inline constexpr int kSoundGroups = 3;
+
 // One sound that started: what the trace and the tests read.
 struct SoundPlay {
   double time = 0;
   std::string source;
   std::string clip;
-  float volume = 1;   // the source's volume times the one-shot scale
+  float volume = 1;   // the source's volume times the one-shot scale times its group's volume
   float master = 1;   // the master volume at that moment
+  SoundGroup group = SoundGroup::Effects;
   bool oneShot = false;
   bool loop = false;
   // A scheduled sound: the engine time it was due (a machine tick), the
@@ -73,15 +80,20 @@ class AudioSource : public Component {
   float volume = 1;
   bool loop = false;
   bool playOnAwake = false;
+  SoundGroup group = SoundGroup::Effects;  // whose volume scales its main clip and its one-shots
   std::string sourceName;  // name in the trace; the object's name when empty
 
   void Play();
   void PlayDelayed(float delay);
   void Stop();
-  void PlayOneShot(const AudioClip* oneShotClip, float volumeScale = 1);
+  // A one-shot may name its own group (a hero's voice line on a source that
+  // mostly plays effects); without one it takes the source's.
+  void PlayOneShot(const AudioClip* oneShotClip, float volumeScale = 1,
+                   std::optional<SoundGroup> oneShotGroup = std::nullopt);
   // A one-shot due at `dueTime` on the engine clock (a machine tick, maybe a
   // little in the past): it sounds at dueTime + Audio::OutputDelay().
-  void PlayOneShotAt(const AudioClip* oneShotClip, float volumeScale, double dueTime);
+  void PlayOneShotAt(const AudioClip* oneShotClip, float volumeScale, double dueTime,
+                     std::optional<SoundGroup> oneShotGroup = std::nullopt);
   bool isPlaying() const;
   void SetVolume(float v);
   const std::string& Name() const;
@@ -94,14 +106,20 @@ class AudioSource : public Component {
 
  private:
   friend class Audio;
+  struct OneShotVoice {
+    int voice = 0;
+    float volume = 1;  // the source's volume times the one-shot's scale, before its group's
+    SoundGroup group = SoundGroup::Effects;
+  };
   void StartMain();
-  void KeepOneShot(int voice);
+  void KeepOneShot(int voice, float volume, SoundGroup group);
+  void RegroupVoices(SoundGroup changed);  // re-volumes what sounds in `changed`
   int voice_ = 0;
   bool pending_ = false;
   double pendingAt_ = 0;
   double startTime_ = 0;
   bool playing_ = false;
-  std::vector<int> oneShotVoices_;
+  std::vector<OneShotVoice> oneShotVoices_;
 };
 
 // Sound bookkeeping: the device, the master volume, delayed starts, and the
@@ -112,6 +130,10 @@ class Audio {
   static IAudioDevice* Device();
   static void SetMasterVolume(float volume);
   static float MasterVolume();
+  // A group's volume (clamped to 0..1), live: voices of that group that are
+  // sounding take it at once. Reset() sets every group back to 1.
+  static void SetGroupVolume(SoundGroup group, float volume);
+  static float GroupVolume(SoundGroup group);
   static int AddPlayListener(std::function<void(const SoundPlay&)> listener);
   static void RemovePlayListener(int id);
   static void Step();   // starts delayed plays that are due
@@ -130,8 +152,9 @@ class Audio {
  private:
   friend class AudioSource;
   // Without `due` the voice starts now; with it, at due + OutputDelay().
-  static int StartVoice(AudioSource& source, const AudioClip& clip, float volume, bool loop, bool oneShot,
-                        std::optional<double> due = std::nullopt);
+  // `volume` is before the group's volume, which StartVoice multiplies in.
+  static int StartVoice(AudioSource& source, const AudioClip& clip, float volume, SoundGroup group, bool loop,
+                        bool oneShot, std::optional<double> due = std::nullopt);
   static void Register(AudioSource* s);
   static void Unregister(AudioSource* s);
 };

@@ -25,6 +25,7 @@ void BuildIntroScene() {
   logo.AddComponent<AudioSource>([](AudioSource& s) {
     s.clip = Resources::LoadClip("Sounds/Jingle");
     s.sourceName = "jingle";
+    s.group = SoundGroup::Music;
   });
   jingle.AddComponent<animation::Jingle>(
       [](animation::Jingle& j) { j.playback = animation::Jingle::Playback::DEFAULT; });

@@ -30,6 +30,7 @@
 #include "game/level/Tutorial.h"
 #include "game/level/UserInput.h"
 #include "game/level/dev/DevPanel.h"
+#include "game/options/PlayerOptions.h"
 #include "game/level/presentation/Celebration.h"
 #include "game/level/presentation/HelpLights.h"
 #include "game/level/presentation/HorizontalMove.h"
@@ -136,6 +137,12 @@ GameObject& BuildNote(GameObject& lane) {
     n.automatVisualLow = Resources::LoadSprite("Images/Notes/LowMachine");
     n.userVisualHigh = Resources::LoadSprite("Images/Notes/HighPlayer");
     n.userVisualLow = Resources::LoadSprite("Images/Notes/LowPlayer");
+    if (PlayerOptions::Current().highContrast) {
+      n.automatVisualHighContrast = Resources::LoadSprite("Images/Notes/HighMachineContrast");
+      n.automatVisualLowContrast = Resources::LoadSprite("Images/Notes/LowMachineContrast");
+      n.userVisualHighContrast = Resources::LoadSprite("Images/Notes/HighPlayerContrast");
+      n.userVisualLowContrast = Resources::LoadSprite("Images/Notes/LowPlayerContrast");
+    }
   });
   return o;
 }
@@ -197,6 +204,7 @@ void LevelScene::Build(const MachineValues& values) {
     n.humanParent = &playerLane;
     n.noteTemplate = BuildNote;
     n.speed = 4;
+    n.contrastPlate = Resources::LoadSprite("Images/Level/NightmareOverlay");
   });
 
   // The hero: the object hops; its child figure carries the animation.

@@ -162,6 +162,31 @@ def note(high, machine):
     return c.finish()
 
 
+def note_contrast(high, machine):
+    """The high-contrast look of a note: the two kinds differ in brightness as
+    well as in symbol, so they stay apart without colour vision. A high note is
+    a bright white plate with its bird drawn dark; a low note a black plate with
+    a bright drum. Both have a thick black edge inside a white one, so either
+    kind stands out on any background. The machine's plate is square, the
+    player's round, as in the normal look."""
+    S = NOTE_SIZE
+    c = Canvas(S, S)
+    plate = WHITE if high else (14, 14, 18)
+    if machine:
+        c.poly(rrect(2, 2, S - 2, S - 2, 20), WHITE)
+        c.poly(rrect(8, 8, S - 8, S - 8, 16), (0, 0, 0))
+        c.poly(rrect(15, 15, S - 15, S - 15, 11), plate)
+    else:
+        c.poly(circle(S / 2, S / 2, S * 0.49), WHITE)
+        c.poly(circle(S / 2, S / 2, S * 0.44), (0, 0, 0))
+        c.poly(circle(S / 2, S / 2, S * 0.38), plate)
+    if high:
+        draw(c, high_symbol(S / 2, S / 2 - 2, S * 0.6, col=(20, 70, 170), ow=4.5))
+    else:
+        draw(c, low_symbol(S / 2, S / 2 + 6, S * 0.58, col=(255, 196, 60), ow=3.0))
+    return c.finish()
+
+
 def hit_line():
     w, h = 48, 480
     c = Canvas(w, h)

@@ -4,6 +4,7 @@
 #include "game/level/LevelHost.h"
 #include "game/level/Machine.h"
 #include "game/level/UserInput.h"
+#include "game/options/PlayerOptions.h"
 #include "game/sound/SoundLibrarySO.h"
 
 namespace hopsa {
@@ -75,12 +76,18 @@ void Hero::Run() {
 // after 2 x d). A wrong input: down to the dip height and back, over d / 2
 // each, while the fall starts. A hit during a hop restarts the hop from the
 // current height, so a quick run of hits reads as a run of hops.
+//
+// With reduced motion (PlayerOptions::reducedMotion) a hop and a dip go half
+// as far from the rest height, over the same time: the figure moves half as
+// fast and the rhythm of hops stays the same.
 void Hero::Jump(bool correct) {
   const float d = jumpTime * Machine::CurrentTimeScale();
+  const bool soft = PlayerOptions::Current().reducedMotion;
+  auto height = [this, soft](float full) { return soft ? restY_ + (full - restY_) * kSoftHop : full; };
   if (correct) {
-    MoveAndReturn(kHopHeight, d, d, true);
+    MoveAndReturn(height(kHopHeight), d, d, true);
   } else {
-    MoveAndReturn(kDipHeight, d * 0.5f, d * 0.5f, false);
+    MoveAndReturn(height(kDipHeight), d * 0.5f, d * 0.5f, false);
     StartRoutine(Fall());
   }
 }

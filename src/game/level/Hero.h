@@ -59,6 +59,7 @@ class Hero : public Component {
   void ReturnToRest(float back, bool hop);
   static constexpr float kHopHeight = -1.5f;  // a hop rises to this local height
   static constexpr float kDipHeight = -2.5f;  // a stumble sinks to this one
+  static constexpr float kSoftHop = 0.5f;     // reduced motion: this part of the way to either
   float restY_ = 0;     // the authored local height, taken at start
   bool hopping_ = false;
   std::shared_ptr<Tween> move_;  // the running hop or dip step

@@ -5,6 +5,7 @@
 #include "engine/Tween.h"
 #include "game/level/Machine.h"
 #include "game/level/Notes.h"
+#include "game/options/PlayerOptions.h"
 
 namespace hopsa {
 
@@ -14,23 +15,43 @@ void Note::Awake() {
 
 void Note::Set(const std::shared_ptr<NoteConfig>& noteConfig, bool automat) {
   config = noteConfig;
+  const PlayerOptions& options = PlayerOptions::Current();
   if (SpriteRenderer* s = spriteRenderer.get()) {
+    const bool contrast = options.highContrast;
+    auto pick = [contrast](const Sprite* normal, const Sprite* contrasting) {
+      return contrast && contrasting ? contrasting : normal;
+    };
     if (noteConfig->InputType == UserInputType::High)
-      s->sprite = automat ? automatVisualHigh : userVisualHigh;
+      s->sprite = automat ? pick(automatVisualHigh, automatVisualHighContrast)
+                          : pick(userVisualHigh, userVisualHighContrast);
     else if (noteConfig->InputType == UserInputType::Low)
-      s->sprite = automat ? automatVisualLow : userVisualLow;
+      s->sprite = automat ? pick(automatVisualLow, automatVisualLowContrast) : pick(userVisualLow, userVisualLowContrast);
   }
+  if (options.largerNotes) {
+    Vec3& scale = transform().localScale;
+    scale = Vec3(scale.x * kLargerScale, scale.y * kLargerScale, scale.z);
+  }
+  visualOffset_ = options.visualOffsetMs / 1000.0f;
   time = noteConfig->PlayTime;
   Move();
 }
 
-// At the lane's origin (the hit line) exactly at the play time; to the right before, to the left after.
+// At the lane's origin (the hit line) exactly at the play time; to the right
+// before, to the left after.
+//
+// A player who sees late (visualOffsetMs > 0: the picture reaches their eyes
+// that much after it was drawn) is shown each note where it will be that much
+// later: it is drawn visualOffsetMs of movement further along its path, so it
+// touches the hit line visualOffsetMs before its play time and they see it
+// touch exactly at the play time. A negative offset draws notes behind.
 void Note::Move() {
   Machine* m = Machine::Instance.get();
   if (!m || !(m->timeScale > 0)) return;
   Notes* notes = Notes::Instance.get();
   const float speed = notes ? notes->speed : 0.0f;
-  transform().localPosition = Vec3((static_cast<float>(time) - Time::time) * speed / m->timeScale, 0, 0);
+  float ahead = static_cast<float>(time) - Time::time;
+  if (visualOffset_ != 0) ahead -= visualOffset_;
+  transform().localPosition = Vec3(ahead * speed / m->timeScale, 0, 0);
 }
 
 void Note::Update() {

@@ -18,11 +18,19 @@ class Note : public Component {
   const Sprite* automatVisualHigh = nullptr;
   const Sprite* userVisualLow = nullptr;
   const Sprite* userVisualHigh = nullptr;
+  // The high-contrast look (PlayerOptions::highContrast); a missing one keeps the normal picture.
+  const Sprite* automatVisualLowContrast = nullptr;
+  const Sprite* automatVisualHighContrast = nullptr;
+  const Sprite* userVisualLowContrast = nullptr;
+  const Sprite* userVisualHighContrast = nullptr;
+  // PlayerOptions::largerNotes draws a note this much bigger.
+  static constexpr float kLargerScale = 1.5f;
   double time = 0;
   bool gettingDestroyed = false;
   Ref<SpriteRenderer> spriteRenderer;
   std::shared_ptr<NoteConfig> config;  // the scheduled note it shows
 
+  // Shows `noteConfig` in the look the player chose (size, contrast, visual offset).
   void Set(const std::shared_ptr<NoteConfig>& noteConfig, bool automat);
   void Move();
   void DestroyAnimation();
@@ -33,6 +41,7 @@ class Note : public Component {
 
  private:
   Routine DestroyAfterWait();
+  float visualOffset_ = 0;  // seconds; see Move
 };
 
 }  // namespace hopsa

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 
@@ -100,6 +101,10 @@ const PlayerOptions& PlayerOptions::Current() {
 
 void PlayerOptions::Apply(const PlayerOptions& options) {
   gCurrent = options;
+  // The three volumes take effect at once, on what is sounding too.
+  Audio::SetGroupVolume(SoundGroup::Music, options.musicVolume);
+  Audio::SetGroupVolume(SoundGroup::Voice, options.voiceVolume);
+  Audio::SetGroupVolume(SoundGroup::Effects, options.effectsVolume);
   IPreferences& prefs = Services::Preferences();
   options.Write(prefs);
   prefs.Save();

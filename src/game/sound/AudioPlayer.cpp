@@ -2,13 +2,17 @@
 
 #include "engine/GameObject.h"
 #include "engine/Trace.h"
+#include "game/options/PlayerOptions.h"
 #include "game/sound/SoundLibrarySO.h"
 
 namespace hopsa {
 
 namespace {
-AudioSource& AddSource(GameObject& o, const char* name) {
-  return o.AddComponent<AudioSource>([name](AudioSource& s) { s.sourceName = name; });
+AudioSource& AddSource(GameObject& o, const char* name, SoundGroup group) {
+  return o.AddComponent<AudioSource>([name, group](AudioSource& s) {
+    s.sourceName = name;
+    s.group = group;
+  });
 }
 }  // namespace
 
@@ -19,9 +23,12 @@ void AudioPlayer::Awake() {
   }
   Instance = this;
   musicAudioSource = gameObject().GetComponent<AudioSource>();
-  fxAudioSource = &AddSource(gameObject(), "fx");
-  beatAudioSource = &AddSource(gameObject(), "beat");
-  speechAudioSource = &AddSource(gameObject(), "speech");
+  if (AudioSource* m = musicAudioSource.get()) m->group = SoundGroup::Music;
+  fxAudioSource = &AddSource(gameObject(), "fx", SoundGroup::Effects);
+  beatAudioSource = &AddSource(gameObject(), "beat", SoundGroup::Music);
+  speechAudioSource = &AddSource(gameObject(), "speech", SoundGroup::Voice);
+  const PlayerOptions& o = PlayerOptions::Current();
+  ApplyVolumes(o.musicVolume, o.voiceVolume, o.effectsVolume);
   if (!library) library = SoundLibrarySO::Default();
   DontDestroyOnLoad(gameObject());
 }
@@ -39,6 +46,27 @@ void AudioPlayer::Spawn() {
     a.library = SoundLibrarySO::Default();
     a.metronomeVolume = 0.8f;
   });
+}
+
+SoundGroup AudioPlayer::GroupOf(SoundType type) {
+  switch (type) {
+    case SoundType::Low:
+    case SoundType::High:
+    case SoundType::MetronomeFirst:
+    case SoundType::MetronomeDefault: return SoundGroup::Music;
+    case SoundType::FailSpeech:
+    case SoundType::LevelCompleted:
+    case SoundType::LevelUnlocked:
+    case SoundType::Presentation:
+    case SoundType::Help: return SoundGroup::Voice;
+    default: return SoundGroup::Effects;
+  }
+}
+
+void AudioPlayer::ApplyVolumes(float music, float voice, float effects) {
+  Audio::SetGroupVolume(SoundGroup::Music, music);
+  Audio::SetGroupVolume(SoundGroup::Voice, voice);
+  Audio::SetGroupVolume(SoundGroup::Effects, effects);
 }
 
 AudioPlayer::SoundType AudioPlayer::SoundTypeOf(UserInputType inputType) {
@@ -65,18 +93,18 @@ void AudioPlayer::TracePlay(std::string_view operation, const AudioClip* clip) {
 }
 
 void AudioPlayer::OneShot(Ref<AudioSource>& source, const AudioClip* clip, float volume, std::string_view operation,
-                          std::optional<double> tick) {
+                          SoundGroup group, std::optional<double> tick) {
   TracePlay(operation, clip);
   AudioSource* s = source.get();
   if (!s) return;
   if (tick)
-    s->PlayOneShotAt(clip, volume, *tick);
+    s->PlayOneShotAt(clip, volume, *tick, group);
   else
-    s->PlayOneShot(clip, volume);
+    s->PlayOneShot(clip, volume, group);
 }
 
 void AudioPlayer::PlayFx(SoundType type) {
-  if (library) OneShot(fxAudioSource, library->GetFx(type), 1, "PlayFx");
+  if (library) OneShot(fxAudioSource, library->GetFx(type), 1, "PlayFx", SoundGroup::Effects);
 }
 
 const AudioClip* AudioPlayer::HelpClip() const { return library ? library->GetHelp() : nullptr; }
@@ -105,37 +133,40 @@ void AudioPlayer::PlaySpeechType(SoundType type) {
   if (library) Speech(library->GetCharacterSound(type), "PlaySpeechType");
 }
 
-void AudioPlayer::PlaySound(const AudioClip* sound) { OneShot(beatAudioSource, sound, 1, "PlaySound"); }
+void AudioPlayer::PlaySound(const AudioClip* sound) {
+  OneShot(beatAudioSource, sound, 1, "PlaySound", SoundGroup::Effects);
+}
 
 void AudioPlayer::PlaySoundType(SoundType type) {
-  if (library) OneShot(beatAudioSource, library->GetCharacterSound(type), 1, "PlaySoundType");
+  if (library) OneShot(beatAudioSource, library->GetCharacterSound(type), 1, "PlaySoundType", GroupOf(type));
 }
 
 void AudioPlayer::PlayEffect() {
-  if (library) OneShot(beatAudioSource, library->GetCharacterSound(SoundType::Effect), 0.5f, "PlayEffect");
+  if (library)
+    OneShot(beatAudioSource, library->GetCharacterSound(SoundType::Effect), 0.5f, "PlayEffect", SoundGroup::Effects);
 }
 
 void AudioPlayer::PlayAutomatSound(SoundType type, std::optional<double> tick) {
   if (!library) return;
   if (type == SoundType::Low)
-    OneShot(beatAudioSource, library->lowClip, 1, "PlayAutomatSound", tick);
+    OneShot(beatAudioSource, library->lowClip, 1, "PlayAutomatSound", SoundGroup::Music, tick);
   else if (type == SoundType::High)
-    OneShot(beatAudioSource, library->highClip, 1, "PlayAutomatSound", tick);
+    OneShot(beatAudioSource, library->highClip, 1, "PlayAutomatSound", SoundGroup::Music, tick);
 }
 
 void AudioPlayer::PlayInputSound(SoundType type) {
   if (!library || (type != SoundType::Low && type != SoundType::High)) return;
-  OneShot(beatAudioSource, library->GetCharacterSound(type), 1, "PlayInputSound");
+  OneShot(beatAudioSource, library->GetCharacterSound(type), 1, "PlayInputSound", SoundGroup::Music);
 }
 
 void AudioPlayer::PlayMetronome(bool first, std::optional<double> tick) {
   if (library)
     OneShot(beatAudioSource, first ? library->metronomeFirst : library->metronomeDefault, metronomeVolume,
-            "PlayMetronome", tick);
+            "PlayMetronome", SoundGroup::Music, tick);
 }
 
 void AudioPlayer::PlayRefused() {
-  if (library) OneShot(fxAudioSource, library->refused, 1, "PlayRefused");
+  if (library) OneShot(fxAudioSource, library->refused, 1, "PlayRefused", SoundGroup::Effects);
 }
 
 void AudioPlayer::LevelCompleted(bool unlockingLevel) {
@@ -143,7 +174,7 @@ void AudioPlayer::LevelCompleted(bool unlockingLevel) {
   // The hero's completion line; for an unlock also the speech, which begins
   // half a second after the very clip that was played has ended.
   const AudioClip* sound = library->GetCharacterSound(SoundType::LevelCompleted);
-  OneShot(beatAudioSource, sound, 1, "LevelCompleted");
+  OneShot(beatAudioSource, sound, 1, "LevelCompleted", SoundGroup::Voice);
   if (!unlockingLevel) return;
   // The unlock speech waits for its own moment: a speech started in between
   // (which restarts the speech source) is cut by it when the delay ends.

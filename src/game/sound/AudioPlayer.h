@@ -28,10 +28,21 @@ class AudioPlayer : public Component {
   std::shared_ptr<SoundLibrarySO> library;
   float metronomeVolume = 0.8f;
 
-  Ref<AudioSource> fxAudioSource;      // clicks and the shared fail effect
-  Ref<AudioSource> beatAudioSource;    // metronome, notes, hero effects and voice lines, overlapping
-  Ref<AudioSource> speechAudioSource;  // speech that must not overlap
-  Ref<AudioSource> musicAudioSource;   // the source already on the object: menu music
+  // Each source belongs to one of the player's three volumes. The rhythm is
+  // this game's music: the machine's notes, the metronome and the notes the
+  // player presses sound under the music volume with the menu music; the
+  // hero's voice lines and all speech under the voice volume; clicks, the
+  // fail effect, a refused press and the hero's effect under the effects volume.
+  Ref<AudioSource> fxAudioSource;      // clicks and the shared fail effect (effects)
+  Ref<AudioSource> beatAudioSource;    // metronome, notes, hero effects and voice lines, overlapping (music;
+                                       // each one-shot names its own group)
+  Ref<AudioSource> speechAudioSource;  // speech that must not overlap (voice)
+  Ref<AudioSource> musicAudioSource;   // the source already on the object: menu music (music)
+
+  // The group of a hero record's sound: voice lines, the effect, or notes.
+  static SoundGroup GroupOf(SoundType type);
+  // Sets the engine's three group volumes from the player's options.
+  static void ApplyVolumes(float music, float voice, float effects);
 
   void PlayMusic();
   void StopMusic();
@@ -65,7 +76,7 @@ class AudioPlayer : public Component {
 
  private:
   void OneShot(Ref<AudioSource>& source, const AudioClip* clip, float volume, std::string_view operation,
-               std::optional<double> tick = std::nullopt);
+               SoundGroup group, std::optional<double> tick = std::nullopt);
   void Speech(const AudioClip* clip, std::string_view operation);
   static void TracePlay(std::string_view operation, const AudioClip* clip);
 };

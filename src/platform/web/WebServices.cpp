@@ -124,6 +124,8 @@ std::optional<std::string> PakoCompression::Gunzip(std::string_view data, size_t
 
 // ---- web addresses ----
 
+bool SystemPrefersReducedMotion() { return hopsa_web_prefers_reduced_motion() != 0; }
+
 void WindowUrlOpener::Open(const std::string& url) { hopsa_open_url(url.c_str()); }
 
 // ---- the page ----

@@ -52,6 +52,10 @@ class PakoCompression : public ICompression {
   std::optional<std::string> Gunzip(std::string_view data, size_t maxBytes) override;
 };
 
+// The system's wish for reduced motion, as the browser reports it
+// (prefers-reduced-motion: reduce); false where it says nothing.
+bool SystemPrefersReducedMotion();
+
 // window.open in a new tab (web addresses only).
 class WindowUrlOpener : public IUrlOpener {
  public:

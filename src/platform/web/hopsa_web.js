@@ -728,6 +728,16 @@ var LibraryHopsaWeb = {
     HEAP32[outName >> 2] = HW.alloc(m[0]);
     HEAP32[outPayload >> 2] = HW.alloc(m[1]);
     return 1;
+  },
+
+  // 1 when the system asks for reduced motion (the prefers-reduced-motion
+  // media query), 0 when it does not or the browser cannot tell.
+  hopsa_web_prefers_reduced_motion: function() {
+    try {
+      return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+    } catch (err) {
+      return 0;
+    }
   }
 };
 

@@ -6,6 +6,7 @@ namespace hopsa {
 // Scrolls a background piece sideways at the machine's pace. Two pieces placed
 // side by side, each `width` wide, make an endless strip: a piece that has
 // left the screen by a whole width on the left jumps two widths to the right.
+// With reduced motion (PlayerOptions::reducedMotion) it stands still.
 class HorizontalMove : public Component {
  public:
   // Authored.

@@ -1,0 +1,60 @@
+// The browser's prefers-reduced-motion is the game's reduced motion until the
+// player chooses: with "reduce" the level's background stands still, without
+// it the background scrolls. Measured on the canvas: a band of hills between
+// the lanes and the tutorial hints, where no note, hint, hero or input area's
+// edge is drawn, in a level without the first level's spoken help (whose
+// lights change the input areas).
+// Needs build/web (scripts/build-web; scripts/test-web builds and runs this).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { errorsOf, launch, openPage, serveWeb, waitForScene, webDir } from './support.mjs';
+
+let server, browser;
+before(async () => {
+  assert.ok(existsSync(join(webDir, 'index.html')), `no browser build in ${webDir}: run scripts/build-web`);
+  server = await serveWeb(webDir);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// The band's pixels (a 1280 x 720 canvas; 16:9 view): hills inside the low input area.
+const band = (page) => page.evaluate(() => {
+  const c = document.getElementById('canvas');
+  const x = document.createElement('canvas');
+  x.width = 160;
+  x.height = 20;
+  const g = x.getContext('2d');
+  const sx = c.width / 1280, sy = c.height / 720;
+  g.drawImage(c, 700 * sx, 400 * sy, 480 * sx, 80 * sy, 0, 0, 160, 20);
+  return Array.from(g.getImageData(0, 0, 160, 20).data);
+});
+const difference = (a, b) => a.reduce((sum, v, i) => sum + Math.abs(v - b[i]), 0) / a.length;
+
+describe('reduced motion from the browser', () => {
+  for (const {reducedMotion, still} of [{reducedMotion: 'reduce', still: true}, {reducedMotion: 'no-preference', still: false}]) {
+    test(`prefers-reduced-motion: ${reducedMotion} → the background ${still ? 'stands still' : 'scrolls'}`, {timeout: 60000}, async (t) => {
+      const {context, page, messages} = await openPage(browser, {reducedMotion});
+      try {
+        assert.equal(await page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches), still);
+        await page.goto(server.url + '?scene=Level&level=Kirra:Hard');
+        await waitForScene(page, 'Level');
+        await page.waitForTimeout(1500);  // the level has drawn its first frames
+        const first = await band(page);
+        await page.waitForTimeout(1500);
+        const later = await band(page);
+        const d = difference(first, later);
+        t.diagnostic(`mean difference of the hills over 1.5 s: ${d.toFixed(2)} of 255`);
+        if (still) assert.ok(d < 0.5, `the hills moved (mean difference ${d.toFixed(2)} of 255)`);
+        else assert.ok(d > 2, `the hills stood still without reduced motion (mean difference ${d.toFixed(2)} of 255)`);
+        assert.deepEqual(errorsOf(messages), []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
