@@ -37,7 +37,7 @@ class FlashMeter {
       for (int w = 1; w <= kCellsX; ++w)
         if (w * h >= 36 && w * h <= 45)
           for (int y = 0; y + h <= kCellsY; ++y)
-            for (int x = 0; x + w <= kCellsX; ++x) regions_.push_back({x, y, w, h});
+            for (int x = 0; x + w <= kCellsX; ++x) regions_.push_back(Region{x, y, w, h, false, 0, 0, {}});
     for (int i = 0; i < 256; ++i) table_[i] = Linear(i / 255.0);
   }
 
