@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Backend.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 union SDL_Event;
@@ -13,6 +15,7 @@ namespace hopsa {
 
 class InputState;
 class MixerAudioDevice;
+class SdlGamepads;
 class SdlRenderer;
 class SdlSubsystem;
 class SdlWindow;
@@ -20,7 +23,28 @@ class SdlWindow;
 // The desktop backend: an SDL2 window with its renderer, SDL2_mixer sound, and
 // SDL's keyboard, mouse, touch and text events turned into the engine's input.
 // Pointer positions are in renderer pixels (a high-density window has more
-// pixels than window units), origin top-left.
+// pixels than window units), origin top-left. Gamepads come through
+// SdlGamepads as the Pad* keys.
+//
+// EVENT TIMES
+// SDL reads the system's events only when it is pumped, on this (the
+// drawing) thread, and stamps each with SDL_GetTicks() (whole ms) as it
+// queues it: an event's stamp is when it was pumped, not when it happened.
+// So the backend pumps often: at the frame's input step, before and after
+// presenting, and every millisecond while it sleeps out a frame without
+// vsync. Each pump takes the new events out of SDL's queue at once and keeps
+// them with their time for the next frame's input step; the time is SDL's
+// stamp on the performance counter's clock (SDL_GetTicks' origin on that
+// clock is measured at the start, to a few microseconds, by waiting for a
+// tick edge), plus half a millisecond for the stamp's truncation, but never
+// after the pump that read it. The input step then puts each time onto the
+// engine clock (EventTimeOnEngineClock) from the counter reading that set the
+// frame's clock.
+// Error against the real press: the wait until the next pump (at most 1 ms
+// while sleeping; while a vsync present blocks, up to the rest of that frame)
+// plus SDL's 1 ms stamp (+-0.5 ms after the correction). Measured under Xvfb
+// with presses synthesised through XTest, software renderer at 60 Hz:
+// see tests/app/InputTimestampTest.cpp for the method and the figures.
 class DesktopBackend : public Backend {
  public:
   struct Options {
@@ -60,7 +84,16 @@ class DesktopBackend : public Backend {
   bool screenshotFailed() const { return screenshotFailed_; }
 
   // One SDL event into the engine's input; public so tests can feed events.
-  void HandleEvent(const SDL_Event& e, InputState& input);
+  // `time` is the event's engine-clock time (none: the frame's time).
+  void HandleEvent(const SDL_Event& e, InputState& input, EventTime time = std::nullopt);
+  // Pumps SDL and keeps the new events with their times for the next input
+  // step (the frame's loop calls it itself; public for tests and waits).
+  void PumpEvents();
+  // The performance counter's clock (seconds) of an SDL event stamp (ms),
+  // read no later than `pumpedAt`.
+  double EventSeconds(uint32_t sdlTicks, double pumpedAt) const;
+  static double NowSeconds();
+  SdlGamepads* gamepads() const { return gamepads_.get(); }
   bool quitRequested() const { return quit_; }
   bool hasVsync() const;
   std::string rendererName() const;
@@ -78,6 +111,14 @@ class DesktopBackend : public Backend {
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<SdlRenderer> renderer_;
   std::unique_ptr<MixerAudioDevice> audio_;
+  std::unique_ptr<SdlGamepads> gamepads_;
+  struct Pumped {
+    SDL_Event* event;  // owned; SDL_Event is only declared here
+    double seconds;    // on the performance counter's clock
+  };
+  std::vector<Pumped> pumped_;  // taken from SDL, not yet handed to a frame
+  double ticksOrigin_ = 0;      // the counter clock's reading when SDL_GetTicks() was 0
+  double frameSeconds_ = -1;    // the counter reading of the running frame's clock; -1 outside StepFrame
   bool quit_ = false;
   bool attached_ = false;
   Vec2 pixelScale_{1, 1};
