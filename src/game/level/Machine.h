@@ -57,6 +57,10 @@ class Machine : public Component {
   int loopRepetitionCounter = 0;
   double nextCreatedPatternTime = 0;
   int countdownCounter = 0;
+  // Of the judged inputs, for measurements: how many so far, and the engine
+  // clock the last one met the windows at (its stamp or its frame's time).
+  int judgedInputs = 0;
+  double judgedAt = 0;
 
   // Derived, 32-bit float in the order written.
   float TimePerMachineTick() const;  // timeScale x 60 / notesPerBeat / bpm

@@ -84,6 +84,8 @@ void Machine::Input(UserInputType inputType) { Input(inputType, Time::timeAsDoub
 
 void Machine::Input(UserInputType inputType, double pressTime) {
   if (JudgingByTimestamp()) OpenDueWindows(pressTime);
+  judgedInputs += 1;
+  judgedAt = WindowClock(JudgingByTimestamp() ? pressTime : static_cast<double>(Time::time)) + AudioOffsetSeconds();
   std::string_view message;
   if (!inputRequired) {
     message = kNotInInterval;
