@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSubsystem.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlX11EventTime.h"
 
 namespace hopsa {
 namespace {
@@ -98,6 +99,7 @@ bool DesktopBackend::Open(const Options& options, std::string& error) {
   renderer_ = std::make_unique<SdlRenderer>(window_->renderer());
   UpdateScale();
   gamepads_ = std::make_unique<SdlGamepads>();
+  x11Times_ = options.serverEventTimes && x11::EnableServerTimes();
   // SDL_GetTicks() on the counter's clock: the counter is read at a tick's
   // edge, which pins the origin to the counter's precision (a wait of at
   // most 1 ms, once).
@@ -216,15 +218,43 @@ double DesktopBackend::EventSeconds(uint32_t sdlTicks, double pumpedAt) const {
   return t < pumpedAt ? t : pumpedAt;
 }
 
+namespace {
+bool IsInputEvent(Uint32 type) {
+  switch (type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
 void DesktopBackend::PumpEvents() {
   SDL_PumpEvents();
   const double pumpedAt = NowSeconds();
+  // On X11 each X event comes first as a window-system event with the
+  // server's time; the SDL input events made of it follow and take that time.
+  std::optional<uint32_t> serverTime;
   SDL_Event batch[32];
   for (;;) {
     const int n = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     if (n <= 0) break;
-    for (int i = 0; i < n; ++i)
-      pumped_.push_back({new SDL_Event(batch[i]), EventSeconds(batch[i].common.timestamp, pumpedAt)});
+    for (int i = 0; i < n; ++i) {
+      const SDL_Event& e = batch[i];
+      if (e.type == SDL_SYSWMEVENT) {
+        if (x11Times_) serverTime = x11::ServerTime(e);
+        continue;
+      }
+      double seconds = EventSeconds(e.common.timestamp, pumpedAt);
+      if (serverTime && IsInputEvent(e.type)) {
+        const double now = NowSeconds();
+        if (auto age = x11::ServerTimeAge(*serverTime, kServerTimeLimit)) seconds = std::min(pumpedAt, now - *age);
+      }
+      pumped_.push_back({new SDL_Event(e), seconds});
+    }
     if (n < 32) break;
   }
 }
@@ -287,7 +317,7 @@ void DesktopBackend::StepFrame(bool lastFrame) {
     for (const auto& p : pumped_)
       if (p.event->type == SDL_QUIT) screenshotPending_ = true;
   }
-  frameSeconds_ = static_cast<double>(start) / freq;
+  frameSeconds_ = lastFrameSeconds_ = static_cast<double>(start) / freq;
   World::Get().Frame(dt);
   frameSeconds_ = -1;
   ++frames_;

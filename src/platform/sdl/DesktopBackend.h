@@ -29,22 +29,29 @@ class SdlWindow;
 // EVENT TIMES
 // SDL reads the system's events only when it is pumped, on this (the
 // drawing) thread, and stamps each with SDL_GetTicks() (whole ms) as it
-// queues it: an event's stamp is when it was pumped, not when it happened.
+// queues it: SDL's stamp says when an event was pumped, not when it happened.
 // So the backend pumps often: at the frame's input step, before and after
 // presenting, and every millisecond while it sleeps out a frame without
 // vsync. Each pump takes the new events out of SDL's queue at once and keeps
-// them with their time for the next frame's input step; the time is SDL's
-// stamp on the performance counter's clock (SDL_GetTicks' origin on that
-// clock is measured at the start, to a few microseconds, by waiting for a
-// tick edge), plus half a millisecond for the stamp's truncation, but never
-// after the pump that read it. The input step then puts each time onto the
-// engine clock (EventTimeOnEngineClock) from the counter reading that set the
-// frame's clock.
-// Error against the real press: the wait until the next pump (at most 1 ms
-// while sleeping; while a vsync present blocks, up to the rest of that frame)
-// plus SDL's 1 ms stamp (+-0.5 ms after the correction). Measured under Xvfb
-// with presses synthesised through XTest, software renderer at 60 Hz:
-// see tests/app/InputTimestampTest.cpp for the method and the figures.
+// them with their time (on the performance counter's clock) for the next
+// frame's input step, which puts each onto the engine clock
+// (EventTimeOnEngineClock) from the counter reading that set the frame's
+// clock. The time is, best first:
+//   - on X11, the X server's own stamp of the key or button event (ms, the
+//     local server's monotonic clock; read from SDL's window-system event
+//     that precedes the SDL events made of it), as an age before now, plus
+//     half a millisecond for its truncation; a stamp in the future or more
+//     than kServerTimeLimit old (a remote server) is not used. It is right
+//     however late the pump comes: during a busy frame or a blocking present.
+//   - else SDL's stamp on the counter's clock (SDL_GetTicks' origin on that
+//     clock is measured at the start, to a few microseconds, at a tick's
+//     edge), plus half a millisecond; never after the pump that read it. Its
+//     error is the wait until the next pump (at most about 1 ms while the
+//     loop sleeps; up to the rest of a busy frame step or of a blocking
+//     vsync present) plus the stamp's +-0.5 ms.
+// Measured under Xvfb with key presses synthesised through XTest from a
+// second thread (bench/InputTimestampBench.cpp says how): see the figures
+// there.
 class DesktopBackend : public Backend {
  public:
   struct Options {
@@ -53,6 +60,7 @@ class DesktopBackend : public Backend {
     bool vsync = true;
     double fpsCap = 60;  // used when the renderer has no vsync
     bool sound = true;
+    bool serverEventTimes = true;  // on X11, the X server's own event times (see EVENT TIMES)
   };
 
   DesktopBackend();
@@ -94,6 +102,8 @@ class DesktopBackend : public Backend {
   double EventSeconds(uint32_t sdlTicks, double pumpedAt) const;
   static double NowSeconds();
   SdlGamepads* gamepads() const { return gamepads_.get(); }
+  // The counter reading (NowSeconds) that set the last stepped frame's clock.
+  double lastFrameSeconds() const { return lastFrameSeconds_; }
   bool quitRequested() const { return quit_; }
   bool hasVsync() const;
   std::string rendererName() const;
@@ -119,6 +129,10 @@ class DesktopBackend : public Backend {
   std::vector<Pumped> pumped_;  // taken from SDL, not yet handed to a frame
   double ticksOrigin_ = 0;      // the counter clock's reading when SDL_GetTicks() was 0
   double frameSeconds_ = -1;    // the counter reading of the running frame's clock; -1 outside StepFrame
+  double lastFrameSeconds_ = 0;
+  bool x11Times_ = false;  // the X server's event times are read (SDL's x11 video driver)
+  // An X server time further back than this is not the local monotonic clock's.
+  static constexpr double kServerTimeLimit = 0.5;
   bool quit_ = false;
   bool attached_ = false;
   Vec2 pixelScale_{1, 1};
