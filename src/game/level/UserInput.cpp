@@ -107,12 +107,24 @@ void UserInput::Pass(Type press, double time) {
   // judging by timestamp), whichever of the machine and the input steps runs
   // first in the frame.
   machine->OpenDueWindows(time);
+  // Judging by timestamp, the trace also tells when the press was pressed.
+  const bool stamped = Machine::JudgingByTimestamp();
   if (machine->retardBlock || machine->autoPlay) {
-    if (Trace::Enabled()) Trace::Event("refused").Str("type", EnumName(press)).Emit();
+    if (Trace::Enabled()) {
+      auto e = Trace::Event("refused");
+      e.Str("type", EnumName(press));
+      if (stamped) e.Num("pressed", time);
+      e.Emit();
+    }
     if (InputAlert* alert = InputAlert::Instance.get()) alert->Show();
     return;
   }
-  if (Trace::Enabled()) Trace::Event("input").Str("type", EnumName(press)).Emit();
+  if (Trace::Enabled()) {
+    auto e = Trace::Event("input");
+    e.Str("type", EnumName(press));
+    if (stamped) e.Num("pressed", time);
+    e.Emit();
+  }
   if (AudioPlayer* audio = AudioPlayer::Instance.get()) audio->PlayInputSound(AudioPlayer::SoundTypeOf(press));
   machine->Input(press, time);
 }
