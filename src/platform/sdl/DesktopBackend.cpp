@@ -104,10 +104,10 @@ bool DesktopBackend::Open(const Options& options, std::string& error) {
   // edge, which pins the origin to the counter's precision (a wait of at
   // most 1 ms, once).
   {
-    const Uint32 first = SDL_GetTicks();
-    Uint32 ticks = first;
+    const Uint64 first = SDL_GetTicks64();
+    Uint64 ticks = first;
     double at = NowSeconds();
-    while ((ticks = SDL_GetTicks()) == first && NowSeconds() - at < 0.005) {
+    while ((ticks = SDL_GetTicks64()) == first && NowSeconds() - at < 0.005) {
     }
     at = NowSeconds();
     ticksOrigin_ = at - static_cast<double>(ticks) / 1000.0;
@@ -213,8 +213,13 @@ double DesktopBackend::NowSeconds() {
 
 double DesktopBackend::EventSeconds(uint32_t sdlTicks, double pumpedAt) const {
   if (sdlTicks == 0) return pumpedAt;  // not stamped by SDL (an event made by hand)
+  // SDL's stamp is SDL_GetTicks() in 32 bits (it wraps after 49.7 days): it
+  // is read as the nearest reading to now of the 64-bit tick count.
+  const Uint64 now = SDL_GetTicks64();
+  const int64_t behind = static_cast<int32_t>(static_cast<Uint32>(now) - sdlTicks);
+  const double ms = static_cast<double>(static_cast<int64_t>(now) - behind);
   // The stamp is the whole millisecond the event was queued in: its middle.
-  const double t = ticksOrigin_ + (static_cast<double>(sdlTicks) + 0.5) / 1000.0;
+  const double t = ticksOrigin_ + (ms + 0.5) / 1000.0;
   return t < pumpedAt ? t : pumpedAt;
 }
 
