@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
+
 namespace hopsa {
 namespace {
 constexpr const char* kKeyNames[] = {"Left", "Right", "Up", "Down", "Space", "Return", "Escape", "Backspace",
@@ -28,10 +30,20 @@ std::optional<Key> KeyFromName(std::string_view name) {
   return std::nullopt;
 }
 
+double EventTimeOnEngineClock(double eventSeconds, double frameSeconds) {
+  const double now = Time::timeAsDouble;
+  const double t = now - (frameSeconds - eventSeconds) * static_cast<double>(Time::timeScale);
+  const double previous = now - static_cast<double>(Time::deltaTime);
+  return std::min(now, std::max(previous, t));
+}
+
 void InputState::BeginFrame() {
   down.fill(false);
   up.fill(false);
+  downTime.fill(std::nullopt);
+  upTime.fill(std::nullopt);
   mouseDown = mouseUp = false;
+  mouseDownTime = mouseUpTime = pointerDownTime = std::nullopt;
   text.clear();
   pointerEvents.clear();
   // Ended touches leave; the others stand still until they move.
@@ -41,48 +53,65 @@ void InputState::BeginFrame() {
   for (auto& t : touches) t.phase = TouchPhase::Stationary;
 }
 
-void InputState::KeyDown(Key k) {
+void InputState::KeyDown(Key k, EventTime time) {
   auto i = static_cast<size_t>(k);
-  if (!held[i]) down[i] = true;
+  if (!held[i]) {
+    if (!down[i]) downTime[i] = time;
+    down[i] = true;
+  }
   held[i] = true;
 }
 
-void InputState::KeyUp(Key k) {
+void InputState::KeyUp(Key k, EventTime time) {
   auto i = static_cast<size_t>(k);
-  if (held[i] || down[i]) up[i] = true;
+  if (held[i] || down[i]) {
+    if (!up[i]) upTime[i] = time;
+    up[i] = true;
+  }
   held[i] = false;
 }
 
 void InputState::MouseMove(Vec2 p) { mouse = p; }
 
-void InputState::MouseButton(bool isDown) {
+void InputState::MouseButton(bool isDown, EventTime time) {
   if (gMouseAsTouch) {
-    TouchEvent(0, mouse, isDown ? TouchPhase::Began : TouchPhase::Ended);
+    TouchEvent(0, mouse, isDown ? TouchPhase::Began : TouchPhase::Ended, time);
     return;
   }
   if (isDown) {
-    if (!mouseHeld) mouseDown = true;
+    if (!mouseHeld) {
+      if (!mouseDown) mouseDownTime = time;
+      mouseDown = true;
+    }
     mouseHeld = true;
+    if (!pointerDownTime) pointerDownTime = time;
   } else {
-    if (mouseHeld || mouseDown) mouseUp = true;
+    if (mouseHeld || mouseDown) {
+      if (!mouseUp) mouseUpTime = time;
+      mouseUp = true;
+    }
     mouseHeld = false;
   }
-  pointerEvents.push_back({-1, mouse, isDown});
+  pointerEvents.push_back({-1, mouse, isDown, time});
 }
 
-void InputState::TouchEvent(int fingerId, Vec2 p, TouchPhase phase) {
+void InputState::TouchEvent(int fingerId, Vec2 p, TouchPhase phase, EventTime time) {
   auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
   if (it == touches.end()) {
     if (phase != TouchPhase::Began) return;
-    touches.push_back({fingerId, p, TouchPhase::Began});
+    touches.push_back({fingerId, p, TouchPhase::Began, time});
   } else if (it->phase == TouchPhase::Began && phase != TouchPhase::Ended && phase != TouchPhase::Canceled) {
-    it->position = p;  // keeps Began for this frame
+    it->position = p;  // keeps Began (and its time) for this frame
   } else {
     it->position = p;
     it->phase = phase;
+    it->time = time;
   }
-  if (phase == TouchPhase::Began) pointerEvents.push_back({fingerId, p, true});
-  if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) pointerEvents.push_back({fingerId, p, false});
+  if (phase == TouchPhase::Began) {
+    pointerEvents.push_back({fingerId, p, true, time});
+    if (!pointerDownTime) pointerDownTime = time;
+  }
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) pointerEvents.push_back({fingerId, p, false, time});
 }
 
 void InputState::TextInput(std::string_view utf8) { text += utf8; }
@@ -90,6 +119,9 @@ void InputState::TextInput(std::string_view utf8) { text += utf8; }
 bool Input::GetKey(Key k) { return gState.held[static_cast<size_t>(k)] || gState.down[static_cast<size_t>(k)]; }
 bool Input::GetKeyDown(Key k) { return gState.down[static_cast<size_t>(k)]; }
 bool Input::GetKeyUp(Key k) { return gState.up[static_cast<size_t>(k)]; }
+double Input::GetKeyDownTime(Key k) { return gState.downTime[static_cast<size_t>(k)].value_or(Time::timeAsDouble); }
+double Input::GetKeyUpTime(Key k) { return gState.upTime[static_cast<size_t>(k)].value_or(Time::timeAsDouble); }
+double Input::GetPointerDownTime() { return gState.pointerDownTime.value_or(Time::timeAsDouble); }
 bool Input::GetMouseButton(int b) { return b == 0 && (gState.mouseHeld || gState.mouseDown); }
 bool Input::GetMouseButtonDown(int b) { return b == 0 && gState.mouseDown; }
 bool Input::GetMouseButtonUp(int b) { return b == 0 && gState.mouseUp; }

@@ -14,38 +14,39 @@ void InputScript::At(double time, Event e) {
 }
 
 namespace {
-InputScript::Event Make(InputScript::Event::Kind kind, bool releaseNextFrame = false) {
+InputScript::Event Make(InputScript::Event::Kind kind, bool releaseNextFrame = false, EventTime stamp = std::nullopt) {
   InputScript::Event e;
   e.kind = kind;
   e.releaseNextFrame = releaseNextFrame;
+  e.stamp = stamp;
   return e;
 }
 }  // namespace
 
 using Kind = InputScript::Event::Kind;
 
-void InputScript::KeyDown(double t, Key k) {
-  Event e = Make(Kind::KeyDown);
+void InputScript::KeyDown(double t, Key k, EventTime stamp) {
+  Event e = Make(Kind::KeyDown, false, stamp);
   e.key = k;
   At(t, e);
 }
-void InputScript::KeyUp(double t, Key k) {
-  Event e = Make(Kind::KeyUp);
+void InputScript::KeyUp(double t, Key k, EventTime stamp) {
+  Event e = Make(Kind::KeyUp, false, stamp);
   e.key = k;
   At(t, e);
 }
-void InputScript::KeyPress(double t, Key k) {
-  Event e = Make(Kind::KeyDown, true);
+void InputScript::KeyPress(double t, Key k, EventTime stamp) {
+  Event e = Make(Kind::KeyDown, true, stamp);
   e.key = k;
   At(t, e);
 }
-void InputScript::Click(double t, Vec2 p) {
-  Event e = Make(Kind::MouseDown, true);
+void InputScript::Click(double t, Vec2 p, EventTime stamp) {
+  Event e = Make(Kind::MouseDown, true, stamp);
   e.position = p;
   At(t, e);
 }
-void InputScript::Touch(double t, Vec2 p, int finger, bool down) {
-  Event e = Make(down ? Kind::TouchDown : Kind::TouchUp);
+void InputScript::Touch(double t, Vec2 p, int finger, bool down, EventTime stamp) {
+  Event e = Make(down ? Kind::TouchDown : Kind::TouchUp, false, stamp);
   e.position = p;
   e.finger = finger;
   At(t, e);
@@ -60,19 +61,19 @@ namespace {
 void Apply(InputState& in, const InputScript::Event& e) {
   using K = InputScript::Event::Kind;
   switch (e.kind) {
-    case K::KeyDown: in.KeyDown(e.key); break;
-    case K::KeyUp: in.KeyUp(e.key); break;
+    case K::KeyDown: in.KeyDown(e.key, e.stamp); break;
+    case K::KeyUp: in.KeyUp(e.key, e.stamp); break;
     case K::MouseMove: in.MouseMove(e.position); break;
     case K::MouseDown:
       in.MouseMove(e.position);
-      in.MouseButton(true);
+      in.MouseButton(true, e.stamp);
       break;
     case K::MouseUp:
       in.MouseMove(e.position);
-      in.MouseButton(false);
+      in.MouseButton(false, e.stamp);
       break;
-    case K::TouchDown: in.TouchEvent(e.finger, e.position, TouchPhase::Began); break;
-    case K::TouchUp: in.TouchEvent(e.finger, e.position, TouchPhase::Ended); break;
+    case K::TouchDown: in.TouchEvent(e.finger, e.position, TouchPhase::Began, e.stamp); break;
+    case K::TouchUp: in.TouchEvent(e.finger, e.position, TouchPhase::Ended, e.stamp); break;
     case K::Text: in.TextInput(e.text); break;
   }
 }
@@ -94,6 +95,7 @@ void InputScript::Replay(InputState& in) {
     if (e.releaseNextFrame) {
       Event up = e;
       up.releaseNextFrame = false;
+      up.stamp.reset();
       up.kind = e.kind == K::KeyDown ? K::KeyUp : K::MouseUp;
       deferred_.push_back({Time::frameCount + 1, up});
     }

@@ -25,17 +25,23 @@ class InputScript {
     int finger = 0;
     std::string text;
     bool releaseNextFrame = false;  // a press: the matching release follows one frame later
+    // When the event happened on the engine clock, if not at the replaying
+    // frame's time: a press stamped between two frames, or a stamp that
+    // differs from its delivery (a late or early event). Key, click and touch
+    // events carry it; the frame-delayed release carries none.
+    EventTime stamp;
   };
 
   virtual ~InputScript() = default;
 
   // Events are kept in time order (stable for equal times).
   void At(double time, Event e);
-  void KeyDown(double time, Key k);
-  void KeyUp(double time, Key k);
-  void KeyPress(double time, Key k);          // down at time, up one frame later
-  void Click(double time, Vec2 screenPoint);   // press at time, release one frame later
-  void Touch(double time, Vec2 screenPoint, int finger, bool down);
+  // `stamp`: the event's own time (see Event::stamp); by default none.
+  void KeyDown(double time, Key k, EventTime stamp = std::nullopt);
+  void KeyUp(double time, Key k, EventTime stamp = std::nullopt);
+  void KeyPress(double time, Key k, EventTime stamp = std::nullopt);  // down at time, up one frame later
+  void Click(double time, Vec2 screenPoint, EventTime stamp = std::nullopt);  // press at time, release one frame later
+  void Touch(double time, Vec2 screenPoint, int finger, bool down, EventTime stamp = std::nullopt);
   void Text(double time, std::string utf8);
   size_t PendingEvents() const { return script_.size() - next_; }
 

@@ -1,5 +1,8 @@
 #include "game/level/Machine.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
@@ -10,6 +13,7 @@
 #include "game/level/Notes.h"
 #include "game/level/Score.h"
 #include "game/level/Tutorial.h"
+#include "game/level/UserInput.h"
 #include "game/level/presentation/HelpLights.h"
 #include "game/sound/AudioPlayer.h"
 
@@ -87,6 +91,8 @@ Routine Machine::StartMachine(bool respawn, float delay) {
   retardBlock = true;
   noteList.clear();  // the notes of the previous run are dropped
   note.reset();
+  ticks_.clear();
+  steppedTo_ = -std::numeric_limits<double>::infinity();
   SetPhase(LevelPhase::Click);
   countdownCounter = noteCounter = tactCounter = loopRepetitionCounter = 0;
   autoPlay = false;
@@ -116,7 +122,11 @@ void Machine::Update() {
   if (phase == LevelPhase::Click) {
     if (machineTickTime <= Time::time) CountInClick();
   } else if (phase == LevelPhase::Groove) {
-    CheckNoteInterval();
+    // Judging by timestamp, this frame's press meets the windows as of its
+    // time before they step on to the frame's.
+    if (JudgingByTimestamp())
+      if (UserInput* input = UserInput::Instance.get(); input && input->isActiveAndEnabled()) input->Collect();
+    if (Phase() == LevelPhase::Groove) CheckNoteInterval();
     // A life lost in the window step silences the machine at once.
     if (Phase() == LevelPhase::Groove && machineTickTime <= Time::time) MachineTick();
   }
@@ -144,15 +154,30 @@ void Machine::MachineTick() {
   if (Difficulty() == LevelDifficulty::Freestyle)
     if (Score* s = Score::Instance.get()) s->AddScore();
   AudioPlayer* audio = AudioPlayer::Instance.get();
-  if (noteCounter % notesPerBeat == 0) {
-    const bool first = noteCounter == 0;
+  const float T = TimePerMachineTick();
+  while (!ticks_.empty() && ticks_.front().playTime < machineTickTime - 0.5 * T) ticks_.pop_front();
+  // The sound follows the note index, which the window closings advance. With
+  // an audio offset the windows, and so the index, run offset from the
+  // sounds: the tick sounding now is looked up by its time instead.
+  int index = noteCounter;
+  bool machineTact = tactCounter % 2 == 0;
+  std::optional<UserInputType> scheduled;
+  if (AudioOffsetSeconds() != 0 && !patternEditorMode && !ticks_.empty() &&
+      ticks_.front().playTime <= machineTickTime + 0.5 * T) {
+    index = ticks_.front().index;
+    machineTact = ticks_.front().automat;
+    scheduled = ticks_.front().type;
+  }
+  if (index % notesPerBeat == 0) {
+    const bool first = index == 0;
     if (Trace::Enabled()) Trace::Event("metronome").Bool("first", first).Emit();
     if (audio) audio->PlayMetronome(first, machineTickTime);
   }
-  if (tactCounter % 2 == 0 || patternEditorMode) {
-    // The sound follows the note index, which the window closings advance.
+  if (machineTact || patternEditorMode) {
     UserInputType type = UserInputType::None;
-    if (At(lowPattern, noteCounter))
+    if (scheduled)
+      type = *scheduled;
+    else if (At(lowPattern, noteCounter))
       type = UserInputType::Low;
     else if (At(highPattern, noteCounter))
       type = UserInputType::High;
@@ -181,6 +206,7 @@ void Machine::AddPattern(bool automat) {
     auto config = std::make_shared<NoteConfig>(nextCreatedPatternTime + T * static_cast<float>(j), type, T,
                                                toleranceScale);
     noteList.push_back(config);
+    ticks_.push_back({config->PlayTime, j, type, automat});
     if (low || high) {
       if (notes) notes->NewNote(config, automat);
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <deque>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,10 @@ class Machine : public Component {
   int loopRepetitionCounter = 0;
   double nextCreatedPatternTime = 0;
   int countdownCounter = 0;
+  // Of the judged inputs, for measurements: how many so far, and the engine
+  // clock the last one met the windows at (its stamp or its frame's time).
+  int judgedInputs = 0;
+  double judgedAt = 0;
 
   // Derived, 32-bit float in the order written.
   float TimePerMachineTick() const;  // timeScale x 60 / notesPerBeat / bpm
@@ -71,15 +77,38 @@ class Machine : public Component {
   void MachineTick();
   void AddPattern(bool automat);
   void NewPattern(bool automat);
-  // Judging: one player input against the current note.
-  void Input(UserInputType inputType);
-  // The window step: opens and closes the current note's window.
+  // Judging: one player input against the current note. `pressTime` is the
+  // press's engine-clock time; it counts only when judging by timestamp.
+  void Input(UserInputType inputType, double pressTime);
+  void Input(UserInputType inputType);  // pressed at this frame's time
+  // The window step: opens and closes the current note's window, as of this
+  // frame's clock.
   void CheckNoteInterval();
-  // Brings the windows up to this frame's clock before a press is judged, so
+  // Brings the windows up to a press's time before the press is judged, so
   // that the press meets the note whose window it falls in: a window that
-  // closes in this frame closes, and the next one opens in the same frame
-  // instead of the following one. Does nothing outside the groove.
-  void OpenDueWindows();
+  // closes by then closes, and the next one opens at once instead of in the
+  // following frame. Does nothing outside the groove. The time is the frame's
+  // clock unless judging by timestamp (PlayerOptions judgeByTimestamp), when
+  // it is `pressTime` (the windows never step back: a press stamped before
+  // the last step meets the windows as they are).
+  void OpenDueWindows(double pressTime);
+  void OpenDueWindows();  // at this frame's time
+
+  // TIMING OPTIONS (PlayerOptions, read as the windows step)
+  //   judgeByTimestamp  a press is judged at its event's time: the machine
+  //                     collects the frame's press (UserInput::Collect) before
+  //                     its window step, so a press stamped inside a window
+  //                     counts although the frame that delivers it lies past
+  //                     the window's end, and a press stamped past the end is
+  //                     late although its frame's clock is still inside.
+  //   audioOffsetMs     the player hears the music late by this much: every
+  //                     input window opens and closes that much later (the
+  //                     windows step on the clock less the offset), with
+  //                     timestamps on or off. The machine's own sounds keep
+  //                     their times.
+  // With both at their defaults the judging is the frame clock's, unchanged.
+  static bool JudgingByTimestamp();
+  static double AudioOffsetSeconds();
   // A player's note window is open and its note not yet judged.
   bool UnjudgedWindowOpen() const;
   void LifeLost();
@@ -91,6 +120,10 @@ class Machine : public Component {
   void Update() override;
 
  private:
+  void CheckNoteIntervalAt(double now);
+  // The window clock for an engine-clock reading: less the audio offset and,
+  // judging by timestamp, never before the last window step.
+  double WindowClock(double engineTime) const;
   void CountInClick();
   void NoteAdvance();
   void SetPhase(LevelPhase phase);
@@ -99,6 +132,18 @@ class Machine : public Component {
   void ShowJudgement(bool correct, std::string_view message);
   Hero* HeroComponent() const;
   void TraceScheduled(size_t first, bool automat) const;
+
+  // Every scheduled tick in time order, for the machine's sounds when the
+  // windows run offset from them (the note index then is not the sounding
+  // tick's); ticks whose time has passed leave.
+  struct Tick {
+    double playTime;
+    int index;  // in its tact
+    UserInputType type;
+    bool automat;
+  };
+  std::deque<Tick> ticks_;
+  double steppedTo_ = -std::numeric_limits<double>::infinity();  // the window clock of the last step
 };
 
 }  // namespace hopsa

@@ -1,4 +1,6 @@
 // The judging half of the machine: input windows, player inputs and the penalty.
+#include <algorithm>
+
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "game/level/Hero.h"
@@ -7,6 +9,7 @@
 #include "game/level/Machine.h"
 #include "game/level/Notes.h"
 #include "game/level/Result.h"
+#include "game/options/PlayerOptions.h"
 #include "game/level/UserInput.h"
 #include "game/sound/AudioPlayer.h"
 
@@ -24,9 +27,21 @@ void DeactivateInput() {
 }
 }  // namespace
 
-void Machine::CheckNoteInterval() {
+bool Machine::JudgingByTimestamp() { return PlayerOptions::Current().judgeByTimestamp; }
+double Machine::AudioOffsetSeconds() { return static_cast<double>(PlayerOptions::Current().audioOffsetMs) / 1000.0; }
+
+double Machine::WindowClock(double engineTime) const {
+  const double t = engineTime - AudioOffsetSeconds();  // exact with no offset
+  return JudgingByTimestamp() ? std::max(t, steppedTo_) : t;
+}
+
+// The frame's clock is the 32-bit float the game reads (Time::time), as the
+// windows have always stepped on it.
+void Machine::CheckNoteInterval() { CheckNoteIntervalAt(WindowClock(static_cast<double>(Time::time))); }
+
+void Machine::CheckNoteIntervalAt(double now) {
   if (!note) return;
-  const float now = Time::time;
+  steppedTo_ = std::max(steppedTo_, now);
   if (note->Start <= now && !note->IntervalEntered) {
     note->IntervalEntered = true;
     if (noteCounter == 0) {
@@ -50,19 +65,27 @@ void Machine::CheckNoteInterval() {
   }
 }
 
-void Machine::OpenDueWindows() {
+void Machine::OpenDueWindows() { OpenDueWindows(static_cast<double>(Time::time)); }
+
+void Machine::OpenDueWindows(double pressTime) {
   if (!note || Phase() != LevelPhase::Groove) return;
-  const bool closing = note->End <= Time::time;
-  CheckNoteInterval();
+  const double now = WindowClock(JudgingByTimestamp() ? pressTime : static_cast<double>(Time::time));
+  const bool closing = note->End <= now;
+  CheckNoteIntervalAt(now);
   // Only after a closing: the next window opens now if its start has come.
-  if (closing && Phase() == LevelPhase::Groove) CheckNoteInterval();
+  if (closing && Phase() == LevelPhase::Groove) CheckNoteIntervalAt(now);
 }
 
 bool Machine::UnjudgedWindowOpen() const {
   return inputRequired && note && !note->Completed && !autoPlay && !retardBlock && Phase() == LevelPhase::Groove;
 }
 
-void Machine::Input(UserInputType inputType) {
+void Machine::Input(UserInputType inputType) { Input(inputType, Time::timeAsDouble); }
+
+void Machine::Input(UserInputType inputType, double pressTime) {
+  if (JudgingByTimestamp()) OpenDueWindows(pressTime);
+  judgedInputs += 1;
+  judgedAt = WindowClock(JudgingByTimestamp() ? pressTime : static_cast<double>(Time::time)) + AudioOffsetSeconds();
   std::string_view message;
   if (!inputRequired) {
     message = kNotInInterval;

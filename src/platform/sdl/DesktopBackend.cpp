@@ -11,9 +11,11 @@
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/sdl/MixerAudioDevice.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSubsystem.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlX11EventTime.h"
 
 namespace hopsa {
 namespace {
@@ -68,6 +70,9 @@ DesktopBackend::DesktopBackend() = default;
 
 DesktopBackend::~DesktopBackend() {
   Detach();
+  for (auto& p : pumped_) delete p.event;
+  pumped_.clear();
+  gamepads_.reset();
   renderer_.reset();  // textures go before their renderer
   window_.reset();
   audio_.reset();
@@ -93,6 +98,20 @@ bool DesktopBackend::Open(const Options& options, std::string& error) {
   }
   renderer_ = std::make_unique<SdlRenderer>(window_->renderer());
   UpdateScale();
+  gamepads_ = std::make_unique<SdlGamepads>();
+  x11Times_ = options.serverEventTimes && x11::EnableServerTimes();
+  // SDL_GetTicks() on the counter's clock: the counter is read at a tick's
+  // edge, which pins the origin to the counter's precision (a wait of at
+  // most 1 ms, once).
+  {
+    const Uint64 first = SDL_GetTicks64();
+    Uint64 ticks = first;
+    double at = NowSeconds();
+    while ((ticks = SDL_GetTicks64()) == first && NowSeconds() - at < 0.005) {
+    }
+    at = NowSeconds();
+    ticksOrigin_ = at - static_cast<double>(ticks) / 1000.0;
+  }
   SDL_StartTextInput();
   if (options.sound) {
     audio_ = std::make_unique<MixerAudioDevice>();
@@ -145,15 +164,16 @@ int DesktopBackend::FingerSlot(int64_t id, bool create) {
   return -1;  // more fingers than the game follows
 }
 
-void DesktopBackend::HandleEvent(const SDL_Event& e, InputState& in) {
+void DesktopBackend::HandleEvent(const SDL_Event& e, InputState& in, EventTime time) {
+  if (gamepads_ && gamepads_->HandleEvent(e, in, time)) return;
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;  // a held key is one press
-      if (auto k = KeyFor(e.key.keysym.scancode)) in.KeyDown(*k);
+      if (auto k = KeyFor(e.key.keysym.scancode)) in.KeyDown(*k, time);
       break;
     case SDL_KEYUP:
-      if (auto k = KeyFor(e.key.keysym.scancode)) in.KeyUp(*k);
+      if (auto k = KeyFor(e.key.keysym.scancode)) in.KeyUp(*k, time);
       break;
     case SDL_TEXTINPUT: in.TextInput(e.text.text); break;
     case SDL_MOUSEMOTION:
@@ -164,7 +184,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, InputState& in) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       in.MouseMove(ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      in.MouseButton(e.type == SDL_MOUSEBUTTONDOWN);
+      in.MouseButton(e.type == SDL_MOUSEBUTTONDOWN, time);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -176,7 +196,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, InputState& in) {
       TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                   : TouchPhase::Moved;
-      in.TouchEvent(slot, p, phase);
+      in.TouchEvent(slot, p, phase, time);
       if (e.type == SDL_FINGERUP) fingerUsed_[static_cast<size_t>(slot)] = false;
       break;
     }
@@ -187,9 +207,73 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, InputState& in) {
   }
 }
 
+double DesktopBackend::NowSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double DesktopBackend::EventSeconds(uint32_t sdlTicks, double pumpedAt) const {
+  if (sdlTicks == 0) return pumpedAt;  // not stamped by SDL (an event made by hand)
+  // SDL's stamp is SDL_GetTicks() in 32 bits (it wraps after 49.7 days): it
+  // is read as the nearest reading to now of the 64-bit tick count.
+  const Uint64 now = SDL_GetTicks64();
+  const int64_t behind = static_cast<int32_t>(static_cast<Uint32>(now) - sdlTicks);
+  const double ms = static_cast<double>(static_cast<int64_t>(now) - behind);
+  // The stamp is the whole millisecond the event was queued in: its middle.
+  const double t = ticksOrigin_ + (ms + 0.5) / 1000.0;
+  return t < pumpedAt ? t : pumpedAt;
+}
+
+namespace {
+bool IsInputEvent(Uint32 type) {
+  switch (type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+void DesktopBackend::PumpEvents() {
+  SDL_PumpEvents();
+  const double pumpedAt = NowSeconds();
+  // On X11 each X event comes first as a window-system event with the
+  // server's time; the SDL input events made of it follow and take that time.
+  std::optional<uint32_t> serverTime;
+  SDL_Event batch[32];
+  for (;;) {
+    const int n = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (n <= 0) break;
+    for (int i = 0; i < n; ++i) {
+      const SDL_Event& e = batch[i];
+      if (e.type == SDL_SYSWMEVENT) {
+        if (x11Times_) serverTime = x11::ServerTime(e);
+        continue;
+      }
+      double seconds = EventSeconds(e.common.timestamp, pumpedAt);
+      if (serverTime && IsInputEvent(e.type)) {
+        const double now = NowSeconds();
+        if (auto age = x11::ServerTimeAge(*serverTime, kServerTimeLimit)) seconds = std::min(pumpedAt, now - *age);
+      }
+      pumped_.push_back({new SDL_Event(e), seconds});
+    }
+    if (n < 32) break;
+  }
+}
+
 void DesktopBackend::PollInput(InputState& in) {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e, in);
+  PumpEvents();
+  // Outside the frame loop (a test calling World::Frame itself) the clock's
+  // reading is taken as now.
+  const double frame = frameSeconds_ >= 0 ? frameSeconds_ : NowSeconds();
+  for (auto& p : pumped_) {
+    HandleEvent(*p.event, in, EventTimeOnEngineClock(p.seconds, frame));
+    delete p.event;
+  }
+  pumped_.clear();
 }
 
 void DesktopBackend::RequestScreenshot(std::string path) {
@@ -219,7 +303,11 @@ void DesktopBackend::Present() {
     screenshotFailed_ = !SaveScreenshot(screenshotPath_);
     screenshotPending_ = false;
   }
+  // Presenting may wait for the display: the events before it keep their
+  // time, those during it are read right after.
+  PumpEvents();
   SDL_RenderPresent(window_->renderer());
+  PumpEvents();
 }
 
 void DesktopBackend::StepFrame(bool lastFrame) {
@@ -230,18 +318,24 @@ void DesktopBackend::StepFrame(bool lastFrame) {
   // The shot is of the last frame; a quit seen while polling this frame makes it the last.
   if (wantShot_ && lastFrame) screenshotPending_ = true;
   if (wantShot_ && !lastFrame) {
-    SDL_PumpEvents();
-    if (SDL_HasEvent(SDL_QUIT)) screenshotPending_ = true;
+    PumpEvents();
+    for (const auto& p : pumped_)
+      if (p.event->type == SDL_QUIT) screenshotPending_ = true;
   }
+  frameSeconds_ = lastFrameSeconds_ = static_cast<double>(start) / freq;
   World::Get().Frame(dt);
+  frameSeconds_ = -1;
   ++frames_;
   // Without vsync (software renderer) or while minimised (presenting does
-  // not wait then) the loop sleeps out the rest of the frame.
+  // not wait then) the loop sleeps out the rest of the frame, a millisecond
+  // at a time with a pump after each, so that events keep their time.
   bool hidden = (SDL_GetWindowFlags(window_->window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
   if ((!hasVsync() || hidden) && options_.fpsCap > 0) {
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
-    double rest = 1.0 / options_.fpsCap - spent;
-    if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+    const double end = static_cast<double>(start) / freq + 1.0 / options_.fpsCap;
+    for (double rest = end - NowSeconds(); rest > 0.001; rest = end - NowSeconds()) {
+      SDL_Delay(1);
+      PumpEvents();
+    }
   }
 }
 

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Backend.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 union SDL_Event;
@@ -13,6 +15,7 @@ namespace hopsa {
 
 class InputState;
 class MixerAudioDevice;
+class SdlGamepads;
 class SdlRenderer;
 class SdlSubsystem;
 class SdlWindow;
@@ -20,7 +23,35 @@ class SdlWindow;
 // The desktop backend: an SDL2 window with its renderer, SDL2_mixer sound, and
 // SDL's keyboard, mouse, touch and text events turned into the engine's input.
 // Pointer positions are in renderer pixels (a high-density window has more
-// pixels than window units), origin top-left.
+// pixels than window units), origin top-left. Gamepads come through
+// SdlGamepads as the Pad* keys.
+//
+// EVENT TIMES
+// SDL reads the system's events only when it is pumped, on this (the
+// drawing) thread, and stamps each with SDL_GetTicks() (whole ms) as it
+// queues it: SDL's stamp says when an event was pumped, not when it happened.
+// So the backend pumps often: at the frame's input step, before and after
+// presenting, and every millisecond while it sleeps out a frame without
+// vsync. Each pump takes the new events out of SDL's queue at once and keeps
+// them with their time (on the performance counter's clock) for the next
+// frame's input step, which puts each onto the engine clock
+// (EventTimeOnEngineClock) from the counter reading that set the frame's
+// clock. The time is, best first:
+//   - on X11, the X server's own stamp of the key or button event (ms, the
+//     local server's monotonic clock; read from SDL's window-system event
+//     that precedes the SDL events made of it), as an age before now, plus
+//     half a millisecond for its truncation; a stamp in the future or more
+//     than kServerTimeLimit old (a remote server) is not used. It is right
+//     however late the pump comes: during a busy frame or a blocking present.
+//   - else SDL's stamp on the counter's clock (SDL_GetTicks' origin on that
+//     clock is measured at the start, to a few microseconds, at a tick's
+//     edge), plus half a millisecond; never after the pump that read it. Its
+//     error is the wait until the next pump (at most about 1 ms while the
+//     loop sleeps; up to the rest of a busy frame step or of a blocking
+//     vsync present) plus the stamp's +-0.5 ms.
+// Measured under Xvfb with key presses synthesised through XTest from a
+// second thread (bench/InputTimestampBench.cpp says how): see the figures
+// there.
 class DesktopBackend : public Backend {
  public:
   struct Options {
@@ -29,6 +60,7 @@ class DesktopBackend : public Backend {
     bool vsync = true;
     double fpsCap = 60;  // used when the renderer has no vsync
     bool sound = true;
+    bool serverEventTimes = true;  // on X11, the X server's own event times (see EVENT TIMES)
   };
 
   DesktopBackend();
@@ -60,7 +92,18 @@ class DesktopBackend : public Backend {
   bool screenshotFailed() const { return screenshotFailed_; }
 
   // One SDL event into the engine's input; public so tests can feed events.
-  void HandleEvent(const SDL_Event& e, InputState& input);
+  // `time` is the event's engine-clock time (none: the frame's time).
+  void HandleEvent(const SDL_Event& e, InputState& input, EventTime time = std::nullopt);
+  // Pumps SDL and keeps the new events with their times for the next input
+  // step (the frame's loop calls it itself; public for tests and waits).
+  void PumpEvents();
+  // The performance counter's clock (seconds) of an SDL event stamp (ms),
+  // read no later than `pumpedAt`.
+  double EventSeconds(uint32_t sdlTicks, double pumpedAt) const;
+  static double NowSeconds();
+  SdlGamepads* gamepads() const { return gamepads_.get(); }
+  // The counter reading (NowSeconds) that set the last stepped frame's clock.
+  double lastFrameSeconds() const { return lastFrameSeconds_; }
   bool quitRequested() const { return quit_; }
   bool hasVsync() const;
   std::string rendererName() const;
@@ -78,6 +121,18 @@ class DesktopBackend : public Backend {
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<SdlRenderer> renderer_;
   std::unique_ptr<MixerAudioDevice> audio_;
+  std::unique_ptr<SdlGamepads> gamepads_;
+  struct Pumped {
+    SDL_Event* event;  // owned; SDL_Event is only declared here
+    double seconds;    // on the performance counter's clock
+  };
+  std::vector<Pumped> pumped_;  // taken from SDL, not yet handed to a frame
+  double ticksOrigin_ = 0;      // the counter clock's reading when SDL_GetTicks() was 0
+  double frameSeconds_ = -1;    // the counter reading of the running frame's clock; -1 outside StepFrame
+  double lastFrameSeconds_ = 0;
+  bool x11Times_ = false;  // the X server's event times are read (SDL's x11 video driver)
+  // An X server time further back than this is not the local monotonic clock's.
+  static constexpr double kServerTimeLimit = 0.5;
   bool quit_ = false;
   bool attached_ = false;
   Vec2 pixelScale_{1, 1};

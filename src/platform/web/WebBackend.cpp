@@ -41,8 +41,17 @@ void WebBackend::Detach() {
 
 IAudioDevice* WebBackend::Audio() { return audio_.ok() ? &audio_ : nullptr; }
 
+// Event times: a DOM event's timeStamp is on performance.now()'s clock (ms,
+// the page's time origin), as is the animation frame's time that set this
+// frame's clock step (document.timeline.currentTime, else performance.now()).
+// An event's engine time is this frame's time less how long before the frame's
+// reading it happened (EventTimeOnEngineClock), so a key pressed between two
+// animation frames is judged when it was pressed; browsers coarsen timeStamp
+// (to 0.1 ms, or 1 ms and more with anti-fingerprinting), and that is the
+// error, besides the browser's own delay in stamping.
 void WebBackend::PollInput(InputState& in) {
   if (renderer_.Resize()) Canvas::SetScreenSize(renderer_.ScreenSize());
+  const double frameSeconds = (haveFrame_ ? frameTime_ : hopsa_web_frame_time()) / 1000.0;
   const int max = static_cast<int>(events_.size() / 5);
   for (;;) {
     const int n = hopsa_web_poll_events(events_.data(), max);
@@ -51,22 +60,24 @@ void WebBackend::PollInput(InputState& in) {
       const int kind = static_cast<int>(e[0]);
       const Vec2 p{static_cast<float>(e[1]), static_cast<float>(e[2])};
       lastEventTime_ = e[4];
+      // A page without event stamps (0) gets the frame's time.
+      const EventTime time = e[4] > 0 ? EventTime(EventTimeOnEngineClock(e[4] / 1000.0, frameSeconds)) : std::nullopt;
       switch (kind) {
         case kKeyDown:
         case kKeyUp: {
           const int k = static_cast<int>(e[1]);
           if (k < 0 || k >= static_cast<int>(Key::Count)) break;
           if (kind == kKeyDown)
-            in.KeyDown(static_cast<Key>(k));
+            in.KeyDown(static_cast<Key>(k), time);
           else
-            in.KeyUp(static_cast<Key>(k));
+            in.KeyUp(static_cast<Key>(k), time);
           break;
         }
         case kMouseMove: in.MouseMove(p); break;
         case kMouseDown:
         case kMouseUp:
           in.MouseMove(p);
-          in.MouseButton(kind == kMouseDown);
+          in.MouseButton(kind == kMouseDown, time);
           break;
         case kTouchStart:
         case kTouchMove:
@@ -76,7 +87,7 @@ void WebBackend::PollInput(InputState& in) {
                                    : kind == kTouchMove ? TouchPhase::Moved
                                    : kind == kTouchEnd  ? TouchPhase::Ended
                                                         : TouchPhase::Canceled;
-          in.TouchEvent(static_cast<int>(e[1]), {static_cast<float>(e[2]), static_cast<float>(e[3])}, phase);
+          in.TouchEvent(static_cast<int>(e[1]), {static_cast<float>(e[2]), static_cast<float>(e[3])}, phase, time);
           break;
         }
         default: break;
