@@ -35,7 +35,7 @@ class TapArea : public Image {
   Ref<CalibrationScreen> screen;
   bool HandlesPointer() const override { return true; }
   void OnPointerDown(const PointerEvent&) override {
-    if (CalibrationScreen* s = screen.get()) s->Tap();
+    if (CalibrationScreen* s = screen.get()) s->Tap(Input::GetPointerDownTime());
   }
 };
 
@@ -72,7 +72,11 @@ void Plate(GameObject& parent, const char* name, Vec2 pos, Vec2 size) {
 // ---- the screen's behaviour ----
 
 void CalibrationScreen::Awake() {
-  clicks_ = &gameObject().AddComponent<AudioSource>([](AudioSource& a) { a.sourceName = kClickSource; });
+  // The click is the metronome: it belongs with the rhythm, under the music volume.
+  clicks_ = &gameObject().AddComponent<AudioSource>([](AudioSource& a) {
+    a.sourceName = kClickSource;
+    a.group = SoundGroup::Music;
+  });
   click_ = Resources::LoadClip("Sounds/Metronome");
   if (!click_) Log::Warning("Calibration: Sounds/Metronome is missing; the sound round has no click");
   Ref<CalibrationScreen> self = this;
@@ -125,9 +129,12 @@ void CalibrationScreen::BeginRound(Phase phase) {
   Log::Info(phase == Phase::Audio ? "Calibration: sound round started" : "Calibration: picture round started");
 }
 
-void CalibrationScreen::Tap() {
+void CalibrationScreen::Tap(double pressTime) {
   if (phase_ != Phase::Audio && phase_ != Phase::Visual) return;
-  round_.Tap(Time::timeAsDouble);
+  // A tap is measured on the clock the level judges by: the press's own
+  // time when the player judges by timestamp, else the frame's, so the
+  // stored offset takes out exactly the lateness the judging would see.
+  round_.Tap(PlayerOptions::Current().judgeByTimestamp ? pressTime : Time::timeAsDouble);
   ++taps_;
   ShowTaps();
 }
@@ -185,7 +192,7 @@ void CalibrationScreen::Update() {
   // Either input's key or gamepad button is a tap (once a frame).
   for (Key k : {o.highKey, o.lowKey, o.highButton, o.lowButton})
     if (Input::GetKeyDown(k)) {
-      Tap();
+      Tap(Input::GetKeyDownTime(k));
       break;
     }
   if (now >= phaseEnd_) EndRound();

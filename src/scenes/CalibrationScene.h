@@ -51,8 +51,9 @@ class CalibrationScreen : public Component {
   void StartRounds();
   // Both offsets back to 0.
   void ResetOffsets();
-  // A tap (the tap area calls it on a press; the keys are read in Update).
-  void Tap();
+  // A tap pressed at `pressTime` on the engine clock (the tap area calls it
+  // on a press; the keys are read in Update).
+  void Tap(double pressTime);
   const calibration::Result& lastResult() const { return last_; }
 
   void Awake() override;

@@ -114,6 +114,33 @@ TEST_F(CalibrationFlowTest, TapsAtAKnownLatenessAreStoredAndTheResetClearsThem) 
   EXPECT_TRUE(RunUntilScene("Home", 2));
 }
 
+// Judged by timestamp, a tap is measured at its press's own time: at 30
+// frames a second the frame's clock would add up to a frame to each tap.
+TEST_F(CalibrationFlowTest, WithTimestampJudgingATapCountsAtItsStampNotItsFrame) {
+  PlayerOptions o = PlayerOptions::Current();
+  o.judgeByTimestamp = true;
+  PlayerOptions::Apply(o);
+  OpenCalibration();
+  backend.SetFps(30);
+  Press(Key::Return);
+  CalibrationScreen* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  size_t seenPlays = backend.plays().size();
+  int clicks = 0;
+  for (int frame = 0; frame < 30 * 20 && screen->phase() == CalibrationScreen::Phase::Audio; ++frame) {
+    backend.StepFrame();
+    for (; seenPlays < backend.plays().size(); ++seenPlays) {
+      const SoundPlay& p = backend.plays()[seenPlays];
+      if (p.source != "calibration") continue;
+      ++clicks;
+      const double pressed = p.startTime + 0.048;
+      backend.KeyPress(pressed, Key::Right, pressed);  // delivered by the first frame at or after it
+    }
+  }
+  EXPECT_EQ(clicks, 16);
+  EXPECT_NEAR(PlayerOptions::Current().audioOffsetMs, 48, 1);
+}
+
 TEST_F(CalibrationFlowTest, AScatteredRoundIsRefusedWithItsSpokenRequestAndKeepsTheStoredOffset) {
   PlayerOptions options;
   options.audioOffsetMs = 20;
