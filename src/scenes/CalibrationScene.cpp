@@ -57,16 +57,6 @@ Image& Picture(GameObject& parent, const char* name, Vec2 pos, Vec2 size, const 
   });
 }
 
-// A round panel behind the values, so they read on the sky.
-void Plate(GameObject& parent, const char* name, Vec2 pos, Vec2 size) {
-  GameObject& o = GameObject::Create(name, &parent);
-  o.AddComponent<RectTransform>([pos, size](RectTransform& r) { r.Centered(pos, size); });
-  o.AddComponent<Image>([](Image& i) {
-    i.sprite = Resources::LoadSprite("Images/UI/Panel");
-    i.raycastTarget = false;
-    if (!i.sprite) i.color = Color{1, 1, 1, 0.85f};
-  });
-}
 }  // namespace
 
 // ---- the screen's behaviour ----
@@ -304,16 +294,16 @@ void BuildCalibrationScene() {
                      "Pro dospělé: ťukejte do rytmu, hra si změří zpoždění.", 26, kInk);
 
   // The two values, each under its picture.
-  Plate(canvas, "SoundPlate", {-250, 70}, {380, 250});
+  scene_parts::MenuPanel(canvas, "SoundPlate", {-250, 70}, {380, 250});
   Picture(canvas, "SoundIcon", {-250, 120}, {120, 120}, "Images/Calibration/Sound");
   scene_parts::Label(canvas, "SoundLabel", {-250, 35}, {360, 40}, "Zvuk", 30, kInk);
   screen.audioValue = &scene_parts::Label(canvas, "SoundValue", {-250, -10}, {360, 50}, "", 40, Color::Black());
-  Plate(canvas, "SightPlate", {250, 70}, {380, 250});
+  scene_parts::MenuPanel(canvas, "SightPlate", {250, 70}, {380, 250});
   Picture(canvas, "SightIcon", {250, 120}, {120, 120}, "Images/Calibration/Sight");
   scene_parts::Label(canvas, "SightLabel", {250, 35}, {360, 40}, "Obraz", 30, kInk);
   screen.visualValue = &scene_parts::Label(canvas, "SightValue", {250, -10}, {360, 50}, "", 40, Color::Black());
 
-  Plate(canvas, "StatusPlate", {0, -95}, {1220, 64});
+  scene_parts::MenuPanel(canvas, "StatusPlate", {0, -95}, {1220, 64});
   screen.status = &scene_parts::Label(canvas, "Status", {0, -95}, {1180, 44},
                                       "Klávesy, myš, dotyk i ovladač: ťukejte spolu s cvaknutím.", 28, kInk);
 
@@ -342,7 +332,7 @@ void BuildCalibrationScene() {
     a.color = Color{1, 1, 1, 0};  // the sky shows through
   });
   (void)area;
-  Plate(layer, "RoundPlate", {0, 250}, {1000, 110});
+  scene_parts::MenuPanel(layer, "RoundPlate", {0, 250}, {1000, 110});
   screen.roundText = &scene_parts::Label(layer, "RoundText", {0, 250}, {960, 60}, "", 40, kInk);
   Picture(layer, "Speaker", {0, 50}, {200, 200}, "Images/Calibration/Sound");
   // The mark is small (under a tenth of the screen) and lights 100 ms of
@@ -353,7 +343,7 @@ void BuildCalibrationScene() {
   // One dot per beat, filled as the taps come.
   constexpr float kDot = 36, kGap = 14;
   const float width = calibration::kBeats * kDot + (calibration::kBeats - 1) * kGap;
-  Plate(layer, "TapDotsPlate", {0, -130}, {width + 60, 66});
+  scene_parts::MenuPanel(layer, "TapDotsPlate", {0, -130}, {width + 60, 66});
   for (int i = 0; i < calibration::kBeats; ++i) {
     const float x = -width / 2 + kDot / 2 + static_cast<float>(i) * (kDot + kGap);
     GameObject& dot = GameObject::Create("TapDot", &layer);
@@ -364,7 +354,7 @@ void BuildCalibrationScene() {
       im.color = kDotEmpty;
     }));
   }
-  Plate(layer, "RoundHintPlate", {0, -230}, {1000, 60});
+  scene_parts::MenuPanel(layer, "RoundHintPlate", {0, -230}, {1000, 60});
   scene_parts::Label(layer, "RoundHint", {0, -230}, {960, 40}, "Klávesy, myš, dotyk i ovladač. Esc = přerušit.", 26,
                      kInk);
   screen.roundLayer = &layer;

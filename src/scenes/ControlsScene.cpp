@@ -29,16 +29,6 @@ void Change(const std::function<void(PlayerOptions&)>& edit) {
   PlayerOptions::Apply(options);
 }
 
-void Panel(GameObject& parent, const char* name, Vec2 pos, Vec2 size) {
-  GameObject& o = GameObject::Create(name, &parent);
-  o.AddComponent<RectTransform>([pos, size](RectTransform& r) { r.Centered(pos, size); });
-  o.AddComponent<Image>([](Image& i) {
-    i.sprite = Resources::LoadSprite("Images/UI/Panel");
-    i.raycastTarget = false;
-    if (!i.sprite) i.color = Color{1, 1, 1, 0.85f};
-  });
-}
-
 Toggle& OptionToggle(GameObject& parent, const char* name, Vec2 pos, const char* label, bool PlayerOptions::*field) {
   GameObject& o = GameObject::Create(name, &parent);
   o.AddComponent<RectTransform>([pos](RectTransform& r) { r.Centered(pos, {500, 58}); });
@@ -218,7 +208,7 @@ void BuildControlsScene() {
   scene_parts::Label(canvas, "Title", {0, 300}, {900, 64}, "Ovládání a možnosti", 46, kInk);
 
   // Left: the two inputs.
-  Panel(canvas, "InputsPanel", {-310, -45}, {600, 540});
+  scene_parts::MenuPanel(canvas, "InputsPanel", {-310, -45}, {600, 540});
   scene_parts::Label(canvas, "InputsTitle", {-310, 188}, {560, 44}, "Čím hrát (stiskni a pak klávesu)", 28, kInk);
   const PlayerOptions& o = PlayerOptions::Current();
   Button& high = scene_parts::MenuButton(canvas, "HighBinding", {-310, 105}, {560, 110},
@@ -240,7 +230,7 @@ void BuildControlsScene() {
   });
 
   // Right: seeing, motion, timing and the volumes.
-  Panel(canvas, "OptionsPanel", {330, -45}, {560, 540});
+  scene_parts::MenuPanel(canvas, "OptionsPanel", {330, -45}, {560, 540});
   OptionToggle(canvas, "LargerNotes", {330, 185}, "Větší noty", &PlayerOptions::largerNotes);
   OptionToggle(canvas, "HighContrast", {330, 122}, "Vysoký kontrast", &PlayerOptions::highContrast);
   OptionToggle(canvas, "ReducedMotion", {330, 59}, "Méně pohybu", &PlayerOptions::reducedMotion);

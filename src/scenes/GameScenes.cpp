@@ -114,6 +114,17 @@ Button& HomeButton(GameObject& canvas, Vec2 offset, float size, bool padBack) {
   return button;
 }
 
+GameObject& MenuPanel(GameObject& parent, const char* name, Vec2 pos, Vec2 size) {
+  GameObject& o = GameObject::Create(name, &parent);
+  o.AddComponent<RectTransform>([pos, size](RectTransform& r) { r.Centered(pos, size); });
+  o.AddComponent<Image>([](Image& i) {
+    i.sprite = Resources::LoadSprite("Images/UI/Panel");
+    i.raycastTarget = false;
+    if (!i.sprite) i.color = Color{1, 1, 1, 0.85f};
+  });
+  return o;
+}
+
 Text& Label(GameObject& parent, const char* name, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
             Color color) {
   GameObject& o = GameObject::Create(name, &parent);

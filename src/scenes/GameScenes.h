@@ -40,6 +40,9 @@ GameObject& MenuBase(Color sky, const char* backgroundSprite);
 // corner (design pixels), with Escape doing the same, and in menus
 // (`padBack`) the gamepad's B too; the level leaves B to its inputs.
 Button& HomeButton(GameObject& canvas, Vec2 offset = {20, -16}, float size = 104, bool padBack = true);
+// A rounded near-white panel centred at `pos` (design pixels from the
+// parent's centre, y up), behind texts so they read on the sky; takes no presses.
+GameObject& MenuPanel(GameObject& parent, const char* name, Vec2 pos, Vec2 size);
 // A text label centred at `pos` (design pixels from the parent's centre, y up).
 Text& Label(GameObject& parent, const char* name, Vec2 pos, Vec2 size, const std::string& text, float fontSize,
             Color color);

@@ -15,6 +15,7 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
+#include "app/DesktopFixture.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlWindow.h"
@@ -47,25 +48,14 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
   return e;
 }
 
-class DesktopBackendTest : public ::testing::Test {
+class DesktopBackendTest : public DesktopBackendFixture {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    Log::SetConsole(false);
-    World::Reset();
-    Services::ResetToDefaults();
-    DesktopBackend::Options o;
-    o.sound = false;
-    std::string error;
-    ASSERT_TRUE(backend_.Open(o, error)) << error;
-  }
   void TearDown() override {
-    World::Reset();
+    DesktopBackendFixture::TearDown();
     backend_.Detach();
   }
   void Feed(const SDL_Event& e) { backend_.HandleEvent(e, in_); }
 
-  DesktopBackend backend_;
   InputState in_;
 };
 

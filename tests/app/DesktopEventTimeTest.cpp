@@ -13,26 +13,13 @@
 #include "engine/Services.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "app/DesktopFixture.h"
 #include "platform/sdl/DesktopBackend.h"
 
 namespace hopsa {
 namespace {
 
-class DesktopEventTime : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    Log::SetConsole(false);
-    World::Reset();
-    Services::ResetToDefaults();
-    DesktopBackend::Options o;
-    o.sound = false;
-    std::string error;
-    ASSERT_TRUE(backend_.Open(o, error)) << error;
-  }
-  void TearDown() override { World::Reset(); }
-  DesktopBackend backend_;
-};
+using DesktopEventTime = DesktopBackendFixture;
 
 TEST_F(DesktopEventTime, SdlStampsLieOnTheCountersClock) {
   constexpr double kNever = std::numeric_limits<double>::infinity();

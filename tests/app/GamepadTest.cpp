@@ -11,33 +11,27 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "app/DesktopFixture.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/SdlGamepads.h"
 
 namespace hopsa {
 namespace {
 
-class GamepadTest : public ::testing::Test {
+class GamepadTest : public DesktopBackendFixture {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
     // SDL drops controller input while no window has the keyboard focus, as
     // the dummy driver's window never has.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    Log::SetConsole(false);
-    World::Reset();
-    Services::ResetToDefaults();
-    DesktopBackend::Options o;
-    o.sound = false;
-    std::string error;
-    ASSERT_TRUE(backend_.Open(o, error)) << error;
+    DesktopBackendFixture::SetUp();
     ASSERT_NE(backend_.gamepads(), nullptr);
     ASSERT_TRUE(backend_.gamepads()->ok());
   }
   void TearDown() override {
     if (joystick_) SDL_JoystickClose(joystick_);
     if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
-    World::Reset();
+    DesktopBackendFixture::TearDown();
   }
   // A frame's input step: the backend pumps SDL and hands over what came.
   void Poll() {
@@ -63,7 +57,6 @@ class GamepadTest : public ::testing::Test {
   bool Up(Key k) const { return in_.up[static_cast<size_t>(k)]; }
   bool Held(Key k) const { return in_.held[static_cast<size_t>(k)]; }
 
-  DesktopBackend backend_;
   InputState in_;
   int device_ = -1;
   SDL_Joystick* joystick_ = nullptr;
