@@ -46,6 +46,12 @@ std::string Millis(float ms) {
   return text;
 }
 
+// " ±6" after a measured value: how far the round's taps scattered (ms).
+std::string Spread(float spreadMs) {
+  if (spreadMs < 0) return "";
+  return " \u00b1" + std::to_string(static_cast<int>(std::lround(spreadMs)));
+}
+
 Image& Picture(GameObject& parent, const char* name, Vec2 pos, Vec2 size, const char* sprite) {
   GameObject& o = GameObject::Create(name, &parent);
   o.AddComponent<RectTransform>([pos, size](RectTransform& r) { r.Centered(pos, size); });
@@ -209,6 +215,7 @@ void CalibrationScreen::EndRound() {
   }
   PlayerOptions options = PlayerOptions::Current();
   (sound ? options.audioOffsetMs : options.visualOffsetMs) = offset;
+  (sound ? audioSpreadMs_ : visualSpreadMs_) = last_.spreadMs;
   PlayerOptions::Apply(options);
   ShowValues();
   if (sound) {
@@ -255,6 +262,7 @@ void CalibrationScreen::ResetOffsets() {
   options.audioOffsetMs = 0;
   options.visualOffsetMs = 0;
   PlayerOptions::Apply(options);
+  audioSpreadMs_ = visualSpreadMs_ = -1;
   ShowValues();
   if (Text* t = status.get()) t->text = "Vynulováno: zvuk i obraz bez posunu.";
 }
@@ -268,9 +276,9 @@ void CalibrationScreen::ShowValues() {
     if (o.audioOffsetMs == 0 && latencyMs >= 0.5)
       t->text = Millis(static_cast<float>(latencyMs)) + " (odhad)";
     else
-      t->text = Millis(o.audioOffsetMs);
+      t->text = Millis(o.audioOffsetMs) + Spread(audioSpreadMs_);
   }
-  if (Text* t = visualValue.get()) t->text = Millis(o.visualOffsetMs);
+  if (Text* t = visualValue.get()) t->text = Millis(o.visualOffsetMs) + Spread(visualSpreadMs_);
 }
 
 void CalibrationScreen::ShowTaps() {

@@ -37,7 +37,7 @@ class CalibrationScreen : public Component {
 
   // Laid out by the scene.
   Ref<Text> status;        // what to do, or what happened
-  Ref<Text> audioValue;    // "+35 ms"
+  Ref<Text> audioValue;    // "+35 ms", or "+35 ms ±6" just after its round
   Ref<Text> visualValue;
   Ref<Button> startButton;
   Ref<GameObject> idleLayer;   // the values, the status and the buttons, hidden during a round
@@ -72,6 +72,9 @@ class CalibrationScreen : public Component {
   Phase phase_ = Phase::Idle;
   calibration::Round round_;
   calibration::Result last_;
+  // The spread of the round that measured each stored offset, while this
+  // screen lives (a stored offset from an earlier visit shows without one).
+  float audioSpreadMs_ = -1, visualSpreadMs_ = -1;
   double roundStart_ = 0;
   double phaseEnd_ = 0;
   int nextBeat_ = 0;

@@ -93,6 +93,10 @@ TEST_F(CalibrationFlowTest, TapsAtAKnownLatenessAreStoredAndTheResetClearsThem) 
   EXPECT_EQ(clicks, 16);
   EXPECT_NEAR(PlayerOptions::Current().audioOffsetMs, 48, 2);
   EXPECT_NEAR(Services::Preferences().GetFloat("audioOffsetMs"), 48, 2);
+  // Shown with how far the taps scattered: the stray and the warm-up do not count.
+  ASSERT_TRUE(Screen()->audioValue);
+  EXPECT_EQ(Screen()->audioValue->text.rfind("+4", 0), 0u) << Screen()->audioValue->text;
+  EXPECT_NE(Screen()->audioValue->text.find(" ms \u00b1"), std::string::npos) << Screen()->audioValue->text;
   // The picture round follows by itself, tapped with a gamepad button.
   ASSERT_TRUE(Screen()->phase() == CalibrationScreen::Phase::Pause);
   backend.RunUntil(Time::timeAsDouble + CalibrationScreen::kPause + 0.01);
@@ -109,6 +113,7 @@ TEST_F(CalibrationFlowTest, TapsAtAKnownLatenessAreStoredAndTheResetClearsThem) 
   EXPECT_EQ(PlayerOptions::Current().audioOffsetMs, 0);
   EXPECT_EQ(PlayerOptions::Current().visualOffsetMs, 0);
   EXPECT_EQ(Services::Preferences().GetFloat("audioOffsetMs", -1), 0);
+  EXPECT_EQ(Screen()->audioValue->text, "0 ms");
   // The gamepad's B is the way home.
   Press(Key::PadB);
   EXPECT_TRUE(RunUntilScene("Home", 2));
