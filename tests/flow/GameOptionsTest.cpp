@@ -15,10 +15,13 @@ namespace {
 TEST(InputScript, ReadsKeysAndClicks) {
   std::string error;
   auto inputs = ParseInputScript(R"([{"time":1.5,"key":"Space"},{"time":2,"click":[640,360.5]},
-                                      {"time":0,"key":"Enter"},{"time":3,"text":"kája"}])",
+                                      {"time":0,"key":"Enter"},{"time":3,"text":"kája"},
+                                      {"time":4,"key":"Left","stamp":3.996}])",
                                  error);
   ASSERT_TRUE(inputs) << error;
-  ASSERT_EQ(inputs->size(), 4u);
+  ASSERT_EQ(inputs->size(), 5u);
+  EXPECT_FALSE((*inputs)[0].stamp);
+  EXPECT_EQ((*inputs)[4].stamp, 3.996);
   EXPECT_EQ((*inputs)[3].text, "kája");
   EXPECT_EQ((*inputs)[0].time, 1.5);
   EXPECT_EQ((*inputs)[0].key, Key::Space);
@@ -47,6 +50,10 @@ TEST(InputScript, RefusesBadScriptsSayingWhichEntryAndWhy) {
       {"[{\"time\":1,\"click\":[1]}]", "input 0: click must be [x, y] in window pixels"},
       {"[{\"time\":1,\"click\":[1,\"2\"]}]", "input 0: click must be [x, y]"},
       {"[{\"time\":1,\"key\":\"Space\",\"type\":\"High\"}]", "input 0: unknown field 'type'"},
+      {"[{\"time\":1,\"key\":\"Space\",\"stamp\":1.5}]", "input 0: stamp must be a number of seconds from 0"},
+      {"[{\"time\":1,\"click\":[1,2],\"stamp\":-0.1}]", "input 0: stamp must be a number"},
+      {"[{\"time\":1,\"key\":\"Space\",\"stamp\":\"0.5\"}]", "input 0: stamp must be a number"},
+      {"[{\"time\":1,\"text\":\"ab\",\"stamp\":0.5}]", "input 0: a text has no stamp"},
   };
   for (auto [text, message] : cases) {
     std::string error;
@@ -61,11 +68,14 @@ struct EdgeProbe : Component {
     std::string what;
     int frame;
     double time;
+    double pressTime;  // the press's own time as the game reads it
   };
   std::vector<Edge> seen;
   void Update() override {
     auto note = [this](bool happened, const char* what) {
-      if (happened) seen.push_back({what, Time::frameCount, Time::timeAsDouble});
+      if (happened)
+        seen.push_back({what, Time::frameCount, Time::timeAsDouble,
+                        what[0] == 'm' ? Input::GetPointerDownTime() : Input::GetKeyDownTime(Key::Space)});
     };
     note(Input::GetKeyDown(Key::Space), "space down");
     note(Input::GetKeyUp(Key::Space), "space up");
@@ -118,6 +128,25 @@ TEST_F(GameOptionsTest, ScriptedPressGoesDownAtOrAfterItsTimeAndUpInTheNextFrame
   EXPECT_EQ(probe.seen[4].what, "typed");  // in one frame, the first at or after its time
   EXPECT_GE(probe.seen[4].time, 0.15);
   EXPECT_EQ(probe.typed, "ab");
+}
+
+// A stamp is the press's own time, read by the game in the frame that
+// delivers it; a press without one reads as its frame's time.
+TEST_F(GameOptionsTest, AStampedPressCarriesItsOwnTime) {
+  GameOptions o;
+  o.inputsFile = WriteFile(R"([{"time":0.05,"key":"Space","stamp":0.041},{"time":0.1,"click":[10,20],"stamp":0.095},
+                               {"time":0.15,"key":"Space"}])");
+  std::string error;
+  ASSERT_TRUE(ApplyGameOptions(o, error)) << error;
+  auto& probe = GameObject::Create("Probe").AddComponent<EdgeProbe>();
+  backend.RunUntil(0.2);
+  ASSERT_EQ(probe.seen.size(), 6u);
+  EXPECT_EQ(probe.seen[0].what, "space down");
+  EXPECT_NEAR(probe.seen[0].pressTime, 0.041, 1e-6);
+  EXPECT_EQ(probe.seen[2].what, "mouse down");
+  EXPECT_NEAR(probe.seen[2].pressTime, 0.095, 1e-6);
+  EXPECT_EQ(probe.seen[4].what, "space down");
+  EXPECT_EQ(probe.seen[4].pressTime, probe.seen[4].time);
 }
 
 TEST_F(GameOptionsTest, UnreadableOrBadScriptsStopTheRunWithAReason) {

@@ -35,8 +35,9 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
       return std::nullopt;
     }
     for (auto it = e.begin(); it != e.end(); ++it)
-      if (it.key() != "time" && it.key() != "key" && it.key() != "click" && it.key() != "text") {
-        error = where + "unknown field '" + it.key() + "' (allowed: time, key, click, text)";
+      if (it.key() != "time" && it.key() != "key" && it.key() != "click" && it.key() != "text" &&
+          it.key() != "stamp") {
+        error = where + "unknown field '" + it.key() + "' (allowed: time, key, click, text, stamp)";
         return std::nullopt;
       }
     ScriptedInput in;
@@ -78,6 +79,18 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
         return std::nullopt;
       }
     }
+    if (auto stamp = e.find("stamp"); stamp != e.end()) {
+      if (text != e.end()) {
+        error = where + "a text has no stamp (only a key or a click)";
+        return std::nullopt;
+      }
+      if (!stamp->is_number() || !std::isfinite(stamp->get<double>()) || stamp->get<double>() < 0 ||
+          stamp->get<double>() > in.time) {
+        error = where + "stamp must be a number of seconds from 0 to the input's time";
+        return std::nullopt;
+      }
+      in.stamp = stamp->get<double>();
+    }
     out.push_back(in);
   }
   return out;
@@ -86,9 +99,9 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
 void ScheduleInputs(InputScript& script, const std::vector<ScriptedInput>& inputs) {
   for (const auto& in : inputs) {
     if (in.key)
-      script.KeyPress(in.time, *in.key);
+      script.KeyPress(in.time, *in.key, in.stamp);
     else if (in.click)
-      script.Click(in.time, *in.click);
+      script.Click(in.time, *in.click, in.stamp);
     else if (in.text)
       script.Text(in.time, *in.text);
   }

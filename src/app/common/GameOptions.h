@@ -23,14 +23,17 @@ struct ScriptedInput {
   std::optional<Key> key;
   std::optional<Vec2> click;
   std::optional<std::string> text;  // typed into the focused field
+  std::optional<double> stamp;      // a key's or click's own event time (s), at most `time`
 };
 
 // Reads `[{"time":1.0,"key":"Space"}, {"time":2.0,"click":[640,360]}, ...]`.
+// A key or click may carry `"stamp"`: when it was pressed, as a backend
+// stamps an event between two frames (0 <= stamp <= time).
 // On failure returns nothing and says why (with the entry's index) in `error`.
 std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view json, std::string& error);
 // Each key goes down in the first frame at or after its time and up in the
 // next frame; a click presses and releases the same way; a text is typed in
-// the first frame at or after its time.
+// the first frame at or after its time. A stamp goes with its press.
 void ScheduleInputs(InputScript& script, const std::vector<ScriptedInput>& inputs);
 
 // ---- options of the game's command line ----
