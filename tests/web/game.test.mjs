@@ -1,27 +1,18 @@
 // The browser game in headless chromium: it loads cleanly, draws, plays a
 // level through, answers the mute toggle and takes touches on a phone.
 // Needs build/web (scripts/build-web; scripts/test-web builds and runs this).
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gunzipSync, gzipSync } from 'node:zlib';
-import { callService, demoVisit, errorsOf, launch, openPage, repoRoot, serveWeb, waitForScene, webDir } from './support.mjs';
+import { callService, demoVisit, errorsOf, openPage, repoRoot, servedGame, waitForScene } from './support.mjs';
 
 // Screenshots go to build/webcheck/shots unless HOPSA_WEB_SHOTS names a folder (docs/ for the committed ones).
 const shots = process.env.HOPSA_WEB_SHOTS || join(repoRoot, 'build/webcheck/shots');
 
-let server, browser;
-before(async () => {
-  assert.ok(existsSync(join(webDir, 'index.html')), `no browser build in ${webDir}: run scripts/build-web`);
-  mkdirSync(shots, {recursive: true});
-  server = await serveWeb(webDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const game = servedGame();
+before(() => mkdirSync(shots, {recursive: true}));
 
 const homeReady = (page) => page.waitForFunction(() => window.Module && Module.hopsaHomeReady, null, {timeout: 30000});
 
@@ -81,8 +72,8 @@ async function pressUntil(page, key, scene) {
 
 describe('browser game', () => {
   test('loads with no console error, draws its first frame and reaches Home', async (t) => {
-    const {context, page, messages} = await openPage(browser);
-    await page.goto(server.url);
+    const {context, page, messages} = await openPage(game.browser);
+    await page.goto(game.server.url);
     await page.waitForFunction(() => window.Module && Module.hopsaFirstFrame, null, {timeout: 30000});
     await homeReady(page);
     await page.waitForTimeout(300);
@@ -97,7 +88,7 @@ describe('browser game', () => {
         files: untilHome.map((e) => [e.name.replace(location.origin, ''), e.transferSize || e.encodedBodySize])
       };
     });
-    t.diagnostic(`served by ${server.portal ? 'the local portal' : 'the suite\'s static server'} at ${server.url}`);
+    t.diagnostic(`served by ${game.server.portal ? 'the local portal' : 'the suite\'s static server'} at ${game.server.url}`);
     t.diagnostic(`first frame ${figures.firstFrameMs} ms, Home ready ${figures.homeReadyMs} ms, ` +
                  `${(figures.bytesUntilHome / 1024).toFixed(1)} KB transferred until Home`);
     for (const [name, bytes] of figures.files) t.diagnostic(`  ${name} ${(bytes / 1024).toFixed(1)} KB`);
@@ -111,12 +102,12 @@ describe('browser game', () => {
   });
 
   test('a logged-in visit loads the progress of slot 0 at start, and Level Select shows it', async (t) => {
-    if (!server.portal) return t.skip('needs the local portal');
+    if (!game.server.portal) return t.skip('needs the local portal');
     // Tumbo's Medium completed: one tick on Level Select's first card.
-    await storeProgress(server.url, progressJson([false, true, false, false, false]));
+    await storeProgress(game.server.url, progressJson([false, true, false, false, false]));
     for (const [query, ticks] of [['?trace', 0], ['?visit=demo&trace', 1]]) {
-      const {context, page, messages} = await openPage(browser);
-      await page.goto(server.url + query);
+      const {context, page, messages} = await openPage(game.browser);
+      await page.goto(game.server.url + query);
       await homeReady(page);
       await pressUntil(page, 'Enter', 'Level Select');
       await page.waitForTimeout(600);  // the fade-in
@@ -127,14 +118,14 @@ describe('browser game', () => {
   });
 
   test('Home, Level Select, a level played by autoplay to its end and saved to the portal, and Level Select again', {timeout: 240000}, async () => {
-    const {context, page, messages} = await openPage(browser);
-    await page.goto(server.url + (server.portal ? '?visit=demo&autoplay&trace' : '?autoplay&trace'));
+    const {context, page, messages} = await openPage(game.browser);
+    await page.goto(game.server.url + (game.server.portal ? '?visit=demo&autoplay&trace' : '?autoplay&trace'));
     await homeReady(page);
     await pressUntil(page, 'Enter', 'Level Select');
     await page.waitForFunction(() => hopsaGame.loads().done >= hopsaGame.loads().total);
     await page.waitForTimeout(600);  // the fade-in
     await page.screenshot({path: join(shots, 'web-level-select.png')});
-    const savesBefore = server.portal ? (await server.records()).filter((r) => r.targetURI === 'saveAppState').length : 0;
+    const savesBefore = game.server.portal ? (await game.server.records()).filter((r) => r.targetURI === 'saveAppState').length : 0;
     await pressUntil(page, 'Enter', 'Level');  // the first card's first level
     // The picture of a level at play: the player's first tact.
     await page.waitForFunction(() => hopsaGame.trace().some((l) => l.includes('"phase":"Groove"')), null, {timeout: 60000});
@@ -146,18 +137,18 @@ describe('browser game', () => {
     assert.ok(!trace.some((l) => /"gameover"/.test(l)), 'no game over');
     const plays = await page.evaluate(() => hopsaGame.plays());
     assert.ok(plays.some((u) => /Characters\/\w+\/LevelCompleted/.test(u)), `its completion sound was asked for (${plays.slice(-8)})`);
-    if (server.portal) {
+    if (game.server.portal) {
       // The completed level reached the portal: a new save, and slot 0 holds Tumbo's Easy as completed.
       let saves = [];
       for (let i = 0; i < 50 && saves.length <= savesBefore; i++) {
-        saves = (await server.records()).filter((r) => r.targetURI === 'saveAppState');
+        saves = (await game.server.records()).filter((r) => r.targetURI === 'saveAppState');
         if (saves.length <= savesBefore) await new Promise((ok) => setTimeout(ok, 100));
       }
       assert.ok(saves.length > savesBefore, 'the game saved after the level');
       const last = saves[saves.length - 1];
       assert.equal(last.status, 200);
       assert.equal(JSON.parse(last.response).bodies[0].data[0].status, 'ok', last.response);
-      const stored = await storedProgress(server.url);
+      const stored = await storedProgress(game.server.url);
       assert.equal(stored.LevelCompleted.values[0].values[0], true, JSON.stringify(stored));
     }
     assert.deepEqual(errorsOf(messages), []);
@@ -165,16 +156,16 @@ describe('browser game', () => {
   });
 
   test('a page answer "test" in lower case leaves the server choice as it was (production)', async (t) => {
-    if (!server.portal) return t.skip('needs the local portal');
+    if (!game.server.portal) return t.skip('needs the local portal');
     // The two hosts told apart: production is this origin, test another name of it.
-    const config = await (await fetch(server.url + 'portal-config.json')).json();
-    const origin = new URL(server.url);
+    const config = await (await fetch(game.server.url + 'portal-config.json')).json();
+    const origin = new URL(game.server.url);
     config.productionHost = origin.host;
     config.testHost = `localhost:${origin.port}`;
     for (const [answer, host] of [['test', origin.host], ['TEST', config.testHost]]) {
-      const {context, page, messages} = await openPage(browser);
+      const {context, page, messages} = await openPage(game.browser);
       await page.route('**/portal-config.json', (r) => r.fulfill({status: 200, contentType: 'application/json', body: JSON.stringify(config)}));
-      await page.goto(server.url + `?visit=demo&server=${answer}`);
+      await page.goto(game.server.url + `?visit=demo&server=${answer}`);
       await homeReady(page);
       // The start sequence asks the service (app config, slot 0) once the page has answered.
       await page.waitForFunction(() => hopsaGame.posted().length > 0, null, {timeout: 20000});
@@ -187,8 +178,8 @@ describe('browser game', () => {
   });
 
   test('the mute toggle sets the master gain to 0 and back to 1', async () => {
-    const {context, page, messages} = await openPage(browser);
-    await page.goto(server.url);
+    const {context, page, messages} = await openPage(game.browser);
+    await page.goto(game.server.url);
     await homeReady(page);
     assert.equal(await page.evaluate(() => hopsaGame.masterGain()), 1);
     await page.click('#mute');
@@ -201,8 +192,8 @@ describe('browser game', () => {
   });
 
   test('the contest form opens for the game, keeps the keys, and its closing reaches the game', async () => {
-    const {context, page, messages} = await openPage(browser);
-    await page.goto(server.url);
+    const {context, page, messages} = await openPage(game.browser);
+    await page.goto(game.server.url);
     await homeReady(page);
     // What the game sends for ShowContestForm(score).
     await page.evaluate(() => hopsaHost.fromGame('ShowContestForm', '1234'));
@@ -226,8 +217,8 @@ describe('browser game', () => {
   // A phone: touch only, a high-density screen, both ways round.
   for (const [name, viewport] of [['landscape', {width: 844, height: 390}], ['portrait', {width: 390, height: 844}]]) {
     test(`touches reach the two on-screen areas on a phone in ${name}`, async () => {
-      const {context, page, messages} = await openPage(browser, {viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-      await page.goto(server.url + '?scene=Level&trace');
+      const {context, page, messages} = await openPage(game.browser, {viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+      await page.goto(game.server.url + '?scene=Level&trace');
       await waitForScene(page, 'Level');
       await page.waitForFunction(() => Module.hopsaFirstFrame && hopsaGame.loads().done >= hopsaGame.loads().total);
       // The canvas holds device pixels: three per CSS pixel.

@@ -5,26 +5,15 @@
 // before the delivering frame's clock as the event's timeStamp lies before
 // the frame's own time.
 // Needs build/web (scripts/build-web; scripts/test-web builds and runs this).
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { join } from 'node:path';
-import { errorsOf, launch, openPage, serveWeb, waitForScene, webDir } from './support.mjs';
+import { errorsOf, openPage, servedGame, waitForScene } from './support.mjs';
 
-let server, browser;
-before(async () => {
-  assert.ok(existsSync(join(webDir, 'index.html')), `no browser build in ${webDir}: run scripts/build-web`);
-  server = await serveWeb(webDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const game = servedGame();
 
 describe('input times in the browser', () => {
   test('a key press is stamped with its event time on the engine clock', {timeout: 120000}, async () => {
-    const {context, page, messages} = await openPage(browser);
+    const {context, page, messages} = await openPage(game.browser);
     await page.addInitScript(() => {
       localStorage.setItem('hopsa.preferences', JSON.stringify({judgeByTimestamp: 1}));
       // Each arrow press: its timeStamp and the time of the animation frame after it.
@@ -35,7 +24,7 @@ describe('input times in the browser', () => {
         requestAnimationFrame((frame) => window.hopsaPresses.push({ts, frame}));
       }, true);
     });
-    await page.goto(server.url + '?scene=Level&trace');
+    await page.goto(game.server.url + '?scene=Level&trace');
     await waitForScene(page, 'Level');
     await page.waitForFunction(() => hopsaGame.trace().some((l) => l.includes('"phase":"Groove"')), null, {timeout: 60000});
     const stamped = () => page.evaluate(() => hopsaGame.trace().filter((l) => /"(input|refused)"/.test(l) && l.includes('"pressed"')).map((l) => JSON.parse(l)));

@@ -5,22 +5,11 @@
 // edge is drawn, in a level without the first level's spoken help (whose
 // lights change the input areas).
 // Needs build/web (scripts/build-web; scripts/test-web builds and runs this).
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { join } from 'node:path';
-import { errorsOf, launch, openPage, serveWeb, waitForScene, webDir } from './support.mjs';
+import { errorsOf, openPage, servedGame, waitForScene } from './support.mjs';
 
-let server, browser;
-before(async () => {
-  assert.ok(existsSync(join(webDir, 'index.html')), `no browser build in ${webDir}: run scripts/build-web`);
-  server = await serveWeb(webDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const game = servedGame();
 
 // The band's pixels (a 1280 x 720 canvas; 16:9 view): hills inside the low input area.
 const band = (page) => page.evaluate(() => {
@@ -38,10 +27,10 @@ const difference = (a, b) => a.reduce((sum, v, i) => sum + Math.abs(v - b[i]), 0
 describe('reduced motion from the browser', () => {
   for (const {reducedMotion, still} of [{reducedMotion: 'reduce', still: true}, {reducedMotion: 'no-preference', still: false}]) {
     test(`prefers-reduced-motion: ${reducedMotion} → the background ${still ? 'stands still' : 'scrolls'}`, {timeout: 60000}, async (t) => {
-      const {context, page, messages} = await openPage(browser, {reducedMotion});
+      const {context, page, messages} = await openPage(game.browser, {reducedMotion});
       try {
         assert.equal(await page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches), still);
-        await page.goto(server.url + '?scene=Level&level=Kirra:Hard');
+        await page.goto(game.server.url + '?scene=Level&level=Kirra:Hard');
         await waitForScene(page, 'Level');
         await page.waitForTimeout(1500);  // the level has drawn its first frames
         const first = await band(page);

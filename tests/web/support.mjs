@@ -2,6 +2,8 @@
 // (gzip for text, as a web server sends it) and Debian's chromium through
 // playwright-core.
 import { spawn } from 'node:child_process';
+import { after, before } from 'node:test';
+import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -121,6 +123,23 @@ export async function serveWeb(dir) {
     res.writeHead(204).end();
     return true;
   });
+}
+
+// The browser build served (serveWeb) and chromium started for one test
+// file, both closed after it: `const game = servedGame();`, then
+// `game.server` and `game.browser` inside the tests.
+export function servedGame() {
+  const game = {server: null, browser: null};
+  before(async () => {
+    assert.ok(existsSync(join(webDir, 'index.html')), `no browser build in ${webDir}: run scripts/build-web`);
+    game.server = await serveWeb(webDir);
+    game.browser = await launch();
+  });
+  after(async () => {
+    await game.browser?.close();
+    await game.server?.close();
+  });
+  return game;
 }
 
 // A service operation sent by the test itself, as the game's client sends it;
