@@ -12,6 +12,7 @@
 #include "app/ProcessRunner.h"
 #include "level/LevelTestSupport.h"
 #include "platform/sdl/MixerAudioDevice.h"
+#include "support/Wav.h"
 
 namespace hopsa::test {
 namespace {
@@ -19,23 +20,7 @@ namespace {
 // A 16-bit stereo 48 kHz WAV whose every sample is `value`: its start and
 // its loudness can be read straight off the mix.
 void WriteLevelWav(const std::filesystem::path& file, uint32_t frames, int16_t value) {
-  const uint32_t rate = 48000, bytes = frames * 4;
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + bytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(2);
-  u32(rate);
-  u32(rate * 4);
-  u16(4);
-  u16(16);
-  out.write("data", 4);
-  u32(bytes);
-  for (uint32_t i = 0; i < 2 * frames; ++i) u16(static_cast<uint16_t>(value));
+  WriteStereoWav(file, frames, [value](uint32_t) { return value; });
 }
 
 MixerAudioDevice::Settings Manual() {

@@ -12,33 +12,16 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "platform/sdl/MixerAudioDevice.h"
+#include "support/Wav.h"
 
 namespace hopsa {
 namespace {
 
 // A 16-bit stereo 48 kHz WAV file with a tone.
 void WriteWav(const std::filesystem::path& file, double seconds) {
-  const uint32_t rate = 48000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 4;
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + bytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(2);
-  u32(rate);
-  u32(rate * 4);
-  u16(4);
-  u16(16);
-  out.write("data", 4);
-  u32(bytes);
-  for (uint32_t i = 0; i < frames; ++i) {
-    auto s = static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate));
-    u16(static_cast<uint16_t>(s));
-    u16(static_cast<uint16_t>(s));
-  }
+  const uint32_t rate = 48000;
+  test::WriteStereoWav(file, static_cast<uint32_t>(seconds * rate),
+                       [](uint32_t i) { return 8000 * std::sin(i * 2 * M_PI * 440 / rate); });
 }
 
 class MixerAudioDeviceTest : public ::testing::Test {

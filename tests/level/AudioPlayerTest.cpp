@@ -17,6 +17,7 @@
 #include "game/shell/AppState.h"
 #include "game/sound/AudioPlayer.h"
 #include "game/sound/SoundLibrarySO.h"
+#include "level/SoundTestSupport.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace hopsa::test {
@@ -36,23 +37,11 @@ class Sound : public ::testing::Test {
     backend.Attach();
     backend.SetFps(64);
     Random::InitState(1);
-    player = &MakePlayer();
+    player = &MakeTestAudioPlayer();
     backend.StepFrame();
   }
   void TearDown() override { World::Reset(); }
 
-  static AudioPlayer& MakePlayer() {
-    GameObject& o = GameObject::Create("AudioPlayer");
-    o.AddComponent<AudioSource>([](AudioSource& s) {
-      s.sourceName = "music";
-      s.clip = Resources::RegisterClip("Test/Music", 30);
-      s.loop = true;
-    });
-    return o.AddComponent<AudioPlayer>([](AudioPlayer& a) {
-      a.library = SoundLibrarySO::Default();
-      a.metronomeVolume = 0.7f;
-    });
-  }
   const SoundPlay& Last() { return backend.plays().back(); }
 };
 
@@ -248,7 +237,7 @@ TEST_F(Sound, ANewSpeechCutsTheOneInProgress) {
 
 TEST_F(Sound, ASecondPlayerRemovesItself) {
   player->PlayMusic();
-  AudioPlayer& copy = MakePlayer();
+  AudioPlayer& copy = MakeTestAudioPlayer();
   EXPECT_TRUE(copy.gameObject().IsDestroyed());
   backend.StepFrame();
   EXPECT_EQ(AudioPlayer::Instance.get(), player);

@@ -16,6 +16,7 @@
 #include "game/options/PlayerOptions.h"
 #include "game/sound/AudioPlayer.h"
 #include "game/sound/SoundLibrarySO.h"
+#include "level/SoundTestSupport.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace hopsa::test {
@@ -35,17 +36,7 @@ class SoundGroups : public ::testing::Test {
     Log::SetConsole(false);
     backend.Attach();
     backend.SetFps(64);
-    GameObject& o = GameObject::Create("AudioPlayer");
-    o.AddComponent<AudioSource>([](AudioSource& s) {
-      s.sourceName = "music";
-      s.clip = Resources::RegisterClip("Test/Music", 30);
-      s.loop = true;
-      s.volume = 0.6f;
-    });
-    player = &o.AddComponent<AudioPlayer>([](AudioPlayer& a) {
-      a.library = SoundLibrarySO::Default();
-      a.metronomeVolume = 0.8f;
-    });
+    player = &MakeTestAudioPlayer(0.6f, 0.8f);
     backend.StepFrame();
   }
   void TearDown() override {
