@@ -1,8 +1,9 @@
-// libFuzzer target: the answers of the fourteen portal operations, read as
-// ServiceComponent::Exchange reads a 200 answer: the body made valid UTF-8,
-// the operation's envelope, the first data record of the first body, then
-// the operation's own steps (BeforeTest, the test, OnError or OnOk) that
-// fill the published record and the client state.
+// libFuzzer target: the answers of the fourteen portal operations, read by
+// the reader ServiceComponent::Exchange uses for an answer that came
+// (ReadServiceAnswer): the body made valid UTF-8, the operation's envelope,
+// the first data record of the first body, then the operation's own steps
+// (BeforeTest, the test, OnError or OnOk) that fill the published record and
+// the client state.
 //
 // Input: the first byte picks the operation (modulo 14, in the order of
 // Operations.h); the rest is the answer body.
@@ -16,6 +17,7 @@
 
 #include "FuzzSupport.h"
 #include "template/network/Operations.h"
+#include "template/network/ServiceComponent.h"
 #include "template/network/Utf8.h"
 
 using namespace hopsa;
@@ -28,25 +30,11 @@ void ReadAnswer(std::string_view raw) {
   typename Op::RequestData sent{};
   typename Op::Channel::Response out;
   try {
-    const std::string body = tools::ToValidUtf8(raw);
-    const typename Op::ServerResponse answer = Op::Response(body);
-    const typename Op::ResponseData* d = answer.FirstData();
-    if (!d) return;
-    if constexpr (requires { Op::BeforeTest(*d); }) Op::BeforeTest(*d);
-    bool error = false;
-    if constexpr (requires { Op::kTested; }) {
-      out.status = (*d).*Op::kTested;
-      error = out.status == Op::kErrorWhen;
-    } else {
-      error = Op::IsError(*d);
-    }
-    if (error) {
-      if constexpr (requires { Op::OnError(sent, *d, out); }) Op::OnError(sent, *d, out);
-    } else if constexpr (requires { Op::OnOk(sent, *d, body, out); }) {
-      Op::OnOk(sent, *d, body, out);
-      if constexpr (requires { out.config; }) {
-        if (out.config != body) fuzz::Fail("getAppConfig publishes a config other than the body");
-      }
+    std::string unreadable;
+    if (!ReadServiceAnswer<Op>(std::string(raw), sent, out, unreadable)) return;
+    if constexpr (requires { out.config; }) {
+      if (out.eventStatus != events::OperationStatus::ERROR && out.config != tools::ToValidUtf8(std::string(raw)))
+        fuzz::Fail("getAppConfig publishes a config other than the body");
     }
   } catch (const std::exception&) {
     // Refused with a log line; nothing published.

@@ -64,6 +64,39 @@ class ServiceComponent : public Component {
   std::string serviceName_;
 };
 
+// Reads the body of an answer that came (status below 400) into `out`, as
+// the operation says: the body made valid UTF-8, the operation's envelope,
+// the first data record of the first body, then the operation's own steps
+// (BeforeTest, the test, OnError or OnOk). False, with the reason in
+// `unreadable`, when the answer holds no data record; an answer it cannot
+// read at all throws std::exception (whose text never quotes the answer).
+template <class Op>
+bool ReadServiceAnswer(std::string rawBody, typename Op::RequestData& sent, typename Op::Channel::Response& out,
+                       std::string& unreadable) {
+  const std::string body = tools::ToValidUtf8(std::move(rawBody));
+  const typename Op::ServerResponse answer = Op::Response(body);
+  const typename Op::ResponseData* d = answer.FirstData();
+  if (!d) {
+    unreadable = answer.bodies.value ? "the answer has no data record" : "the answer has no body";
+    return false;
+  }
+  if constexpr (requires { Op::BeforeTest(*d); }) Op::BeforeTest(*d);
+  bool error = false;
+  if constexpr (requires { Op::kTested; }) {
+    out.status = (*d).*Op::kTested;
+    error = out.status == Op::kErrorWhen;
+  } else {
+    error = Op::IsError(*d);
+  }
+  if (error) {
+    out.eventStatus = events::OperationStatus::ERROR;
+    if constexpr (requires { Op::OnError(sent, *d, out); }) Op::OnError(sent, *d, out);
+  } else if constexpr (requires { Op::OnOk(sent, *d, body, out); }) {
+    Op::OnOk(sent, *d, body, out);
+  }
+  return true;
+}
+
 template <class Op>
 Routine ServiceComponent::Exchange(std::string url, typename Op::RequestData sent) {
   using Status = events::OperationStatus;
@@ -80,26 +113,10 @@ Routine ServiceComponent::Exchange(std::string url, typename Op::RequestData sen
     if constexpr (requires { Op::OnFailure(); }) Op::OnFailure();
   } else {
     try {
-      const std::string body = tools::ToValidUtf8(std::move(http.body));
-      const typename Op::ServerResponse answer = Op::Response(body);
-      const typename Op::ResponseData* d = answer.FirstData();
-      if (!d) {
-        LogUnreadable(Op::kName, answer.bodies.value ? "the answer has no data record" : "the answer has no body");
+      std::string unreadable;
+      if (!ReadServiceAnswer<Op>(std::move(http.body), sent, out, unreadable)) {
+        LogUnreadable(Op::kName, unreadable);
         co_return;
-      }
-      if constexpr (requires { Op::BeforeTest(*d); }) Op::BeforeTest(*d);
-      bool error = false;
-      if constexpr (requires { Op::kTested; }) {
-        out.status = (*d).*Op::kTested;
-        error = out.status == Op::kErrorWhen;
-      } else {
-        error = Op::IsError(*d);
-      }
-      if (error) {
-        out.eventStatus = Status::ERROR;
-        if constexpr (requires { Op::OnError(sent, *d, out); }) Op::OnError(sent, *d, out);
-      } else if constexpr (requires { Op::OnOk(sent, *d, body, out); }) {
-        Op::OnOk(sent, *d, body, out);
       }
     } catch (const std::exception& e) {
       // Only our own texts: the answer itself is never quoted.
