@@ -7,7 +7,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 #include <sstream>
 #include <string>
@@ -111,29 +110,15 @@ LevelSO LevelByName(const std::string& text) {
 }
 
 // "largerNotes=1,visualOffsetMs=40": each value into the preference store as
-// PlayerOptions reads it (switches and numbers; key names as text). The
-// options read it as always, so a bad value is logged and defaulted there.
+// PlayerOptions reads it; a value out of range is logged and defaulted there.
 void SetPlayerOptions(const std::string& list) {
-  static const std::set<std::string> switches{"judgeByTimestamp", "largerNotes", "highContrast", "reducedMotion"};
-  static const std::set<std::string> numbers{"audioOffsetMs", "visualOffsetMs", "musicVolume", "voiceVolume",
-                                             "effectsVolume"};
-  static const std::set<std::string> keys{"highKey", "lowKey", "highButton", "lowButton"};
   IPreferences& prefs = Services::Preferences();
   std::stringstream in(list);
   for (std::string item; std::getline(in, item, ',');) {
     const auto eq = item.find('=');
-    const std::string name = item.substr(0, eq), value = eq == std::string::npos ? "" : item.substr(eq + 1);
-    char* end = nullptr;
-    const double number = std::strtod(value.c_str(), &end);
-    const bool numeric = !value.empty() && end && *end == 0;
-    if (switches.count(name) && numeric)
-      prefs.SetInt(name, static_cast<int>(number));
-    else if (numbers.count(name) && numeric)
-      prefs.SetFloat(name, static_cast<float>(number));
-    else if (keys.count(name) && !value.empty())
-      prefs.SetString(name, value);
-    else
-      Fail("--options: \"" + item + "\" is not NAME=VALUE with a player option's name and a value of its kind");
+    if (eq == std::string::npos || !PlayerOptions::StoreText(prefs, item.substr(0, eq), item.substr(eq + 1)))
+      Fail("--options: \"" + item + "\" is not NAME=VALUE with a value of the option's kind; the options are " +
+           PlayerOptions::Names());
   }
   PlayerOptions::Reload();
 }

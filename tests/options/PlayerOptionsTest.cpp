@@ -93,6 +93,30 @@ TEST(PlayerOptions, DamagedValuesFallBackOneByOne) {
   }
 }
 
+// Options given as text (a command line's NAME=VALUE) are stored in the kind
+// they are read in; a name that is no option or a value of the wrong kind is
+// refused and stores nothing.
+TEST(PlayerOptions, StoreTextTakesEachOptionInItsKind) {
+  MemoryPreferences prefs;
+  EXPECT_TRUE(PlayerOptions::StoreText(prefs, "largerNotes", "1"));
+  EXPECT_TRUE(PlayerOptions::StoreText(prefs, "visualOffsetMs", "-12.5"));
+  EXPECT_TRUE(PlayerOptions::StoreText(prefs, "highKey", "A"));
+  EXPECT_TRUE(PlayerOptions::StoreText(prefs, "lowButton", "PadY"));
+  const PlayerOptions r = PlayerOptions::Read(prefs);
+  EXPECT_TRUE(r.largerNotes);
+  EXPECT_EQ(r.visualOffsetMs, -12.5f);
+  EXPECT_EQ(r.highKey, Key::A);
+  EXPECT_EQ(r.lowButton, Key::PadY);
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"loudness", "1"}, {"largerNotes", "yes"}, {"musicVolume", ""}, {"audioOffsetMs", "40ms"}, {"highKey", ""}};
+  for (const auto& [name, value] : refused) {
+    MemoryPreferences empty;
+    EXPECT_FALSE(PlayerOptions::StoreText(empty, name, value)) << name << "=" << value;
+    EXPECT_TRUE(empty.values().empty()) << name << "=" << value;
+  }
+}
+
 // Apply makes the options current and stores them; the system's wish for
 // reduced motion is the default only until the player has chosen.
 TEST(PlayerOptions, ApplyStoresAndSystemMotionIsOnlyADefault) {

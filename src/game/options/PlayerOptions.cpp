@@ -1,7 +1,9 @@
 #include "game/options/PlayerOptions.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -46,6 +48,16 @@ Key ReadKey(const IPreferences& prefs, const char* key, bool pad, Key fallback) 
   }
   return *k;
 }
+
+enum class Kind { Switch, Number, Text };
+// Every option by its stored name and the kind it is stored in.
+constexpr std::pair<std::string_view, Kind> kOptions[] = {
+    {"judgeByTimestamp", Kind::Switch}, {"audioOffsetMs", Kind::Number}, {"visualOffsetMs", Kind::Number},
+    {"highKey", Kind::Text},           {"lowKey", Kind::Text},          {"highButton", Kind::Text},
+    {"lowButton", Kind::Text},         {"largerNotes", Kind::Switch},   {"highContrast", Kind::Switch},
+    {"musicVolume", Kind::Number},     {"voiceVolume", Kind::Number},   {"effectsVolume", Kind::Number},
+    {"reducedMotion", Kind::Switch},
+};
 }  // namespace
 
 PlayerOptions PlayerOptions::Read(const IPreferences& prefs) {
@@ -92,6 +104,36 @@ void PlayerOptions::Write(IPreferences& prefs) const {
   prefs.SetFloat("voiceVolume", voiceVolume);
   prefs.SetFloat("effectsVolume", effectsVolume);
   prefs.SetInt("reducedMotion", reducedMotion ? 1 : 0);
+}
+
+std::string PlayerOptions::Names() {
+  std::string names;
+  for (const auto& [option, kind] : kOptions) names += (names.empty() ? "" : ", ") + std::string(option);
+  return names;
+}
+
+bool PlayerOptions::StoreText(IPreferences& prefs, std::string_view name, std::string_view value) {
+  const std::string text(value), key(name);
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  const bool numeric = !text.empty() && end && *end == 0;
+  for (const auto& [option, kind] : kOptions) {
+    if (option != name) continue;
+    if (kind == Kind::Switch && numeric) {
+      prefs.SetInt(key, static_cast<int>(number));
+      return true;
+    }
+    if (kind == Kind::Number && numeric) {
+      prefs.SetFloat(key, static_cast<float>(number));
+      return true;
+    }
+    if (kind == Kind::Text && !text.empty()) {
+      prefs.SetString(key, text);
+      return true;
+    }
+    return false;
+  }
+  return false;
 }
 
 const PlayerOptions& PlayerOptions::Current() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/Input.h"
 
@@ -54,6 +55,13 @@ struct PlayerOptions {
   // Reading and writing one store, for tests and the two calls above.
   static PlayerOptions Read(const IPreferences& prefs);
   void Write(IPreferences& prefs) const;
+  // Stores one option given as text ("largerNotes", "1"; "highKey", "A") in
+  // the kind it is read in, for command lines; false, storing nothing, for a
+  // name that is no option or a value not of its kind. The range is checked
+  // where it is read (Read logs and defaults a value out of range).
+  static bool StoreText(IPreferences& prefs, std::string_view name, std::string_view value);
+  // Every option's stored name, comma-separated, for messages.
+  static std::string Names();
 };
 
 }  // namespace hopsa
