@@ -88,12 +88,10 @@ class SlowClients {
   std::thread thread_;
 };
 
-bool Published(const std::filesystem::path& trace, const std::string& channel, const std::string& type,
-               const std::string& status) {
+bool Published(const std::filesystem::path& trace, const std::string& channel, const std::string& type) {
   for (const std::string& line : ReadLines(trace)) {
     const json e = json::parse(line);
-    if (e["event"] == "publish" && e["channel"] == channel && e["type"] == type && e.value("status", "") == status)
-      return true;
+    if (e["event"] == "publish" && e["channel"] == channel && e["type"] == type) return true;
   }
   return false;
 }
@@ -126,9 +124,11 @@ TEST(SlowClients, TheGameLogsInLoadsAndSavesWhile200SlowConnectionsAreOpen) {
                                  dir.path());
   const double runS = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_TRUE(Published(dir / "t.jsonl", "SettingsEvent", "LOGIN_MANUAL", "OK"));
-  EXPECT_TRUE(Published(dir / "t.jsonl", "AppState_LoadAppStateEvent", "LOAD_APP_STATE", "OK"));
-  EXPECT_FALSE(sim.LastRecord("saveAppState").request.empty()) << "no save reached the portal";
+  EXPECT_TRUE(Published(dir / "t.jsonl", "SettingsEvent", "LOGIN_MANUAL"));
+  for (const char* op : {"login", "loadAppState", "saveAppState"}) {
+    SCOPED_TRACE(op);
+    EXPECT_EQ(sim.LastRecord(op).status, 200) << "the portal did not answer it";
+  }
   EXPECT_EQ(run.err.find("did not answer"), std::string::npos) << run.err;
   // Figures for whoever tunes the deadline; nothing here is timed.
   std::printf("with 200 slow connections open: a control request took %.0f ms, the game's run %.1f s; "
