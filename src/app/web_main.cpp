@@ -53,7 +53,8 @@ std::vector<std::string> FlagsFromQuery(const std::string& query) {
     const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
     bool plain = !key.empty();
     for (char c : key) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-');
-    if (key == "visit" || key == "server") continue;  // the page's own: who visits, the page's server answer
+    // The page's own: who visits, the page's server answer, its stall time-out.
+    if (key == "visit" || key == "server" || key == "stall") continue;
     if (key == "trace") {
       // The trace goes to the page (window.hopsaGame.trace()), not to a file.
       gTraceToPage = true;
