@@ -125,6 +125,7 @@
   // the address asks for another) and that scene's pictures are in.
   window.addEventListener('hopsa-scene', function (e) {
     if (e.detail === 'Intro' || homeShown) return;
+    if (!Module.hopsaIntroEnd) Module.hopsaIntroEnd = performance.now();
     // The scene asks for its pictures when it first draws: two animation
     // frames later every one of them is on its way.
     var frames = 0;
@@ -133,7 +134,9 @@
         frames++;
         return requestAnimationFrame(wait);
       }
-      if (parts.pictures < 1) return setTimeout(wait, 30);
+      // Every picture the scene asked for is in (those loaded ahead of it never count as waiting).
+      var loads = window.hopsaGame ? window.hopsaGame.loads() : {done: 0, total: 1};
+      if (loads.done < loads.total) return setTimeout(wait, 30);
       homeShown = true;
       Module.hopsaHomeReady = performance.now();
       parts.data = parts.code = 1;

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
+#include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
 #include "game/options/PlayerOptions.h"
@@ -153,6 +154,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hopsa_web_completed_ticks() {
     if (o && !o->IsDestroyed() && o->name == hopsa::Character::kCompletedChild && o->activeInHierarchy()) ++n;
   return n;
 }
+
+// For the page's tests: the engine clock (seconds), which stands still while
+// the page shows no frames.
+extern "C" EMSCRIPTEN_KEEPALIVE double hopsa_web_engine_time() { return hopsa::Time::timeAsDouble; }
 
 int main() {
   const int status = hopsa::Start();

@@ -31,6 +31,7 @@ hopsaNames.total;
 hopsaNames.pendingMessages;
 hopsaNames.heapBytes;
 hopsaNames.completedTicks;
+hopsaNames.engineTime;
 hopsaNames.suspended;
 hopsaNames.wakeLocked;
 hopsaNames.audioSuspendedByPage;

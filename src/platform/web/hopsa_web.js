@@ -90,10 +90,11 @@ var LibraryHopsaWeb = {
         return !!(t && t !== document.body && t !== canvas && t !== window && t !== document &&
                   (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' || t.isContentEditable));
       };
-      // KeyboardEvent.code (the physical key) -> the engine's Key.
-      var keys = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Space: 4, Enter: 5, NumpadEnter: 5,
-                  Escape: 6, Backspace: 7, Tab: 8, Delete: 9, KeyW: 10, KeyA: 11, KeyS: 12, KeyD: 13,
-                  Home: 14, End: 15, F1: 16};
+      // KeyboardEvent.code (the physical key) -> the engine's Key (names quoted: the
+      // Closure Compiler keeps quoted names as they are).
+      var keys = {'ArrowLeft': 0, 'ArrowRight': 1, 'ArrowUp': 2, 'ArrowDown': 3, 'Space': 4, 'Enter': 5, 'NumpadEnter': 5,
+                  'Escape': 6, 'Backspace': 7, 'Tab': 8, 'Delete': 9, 'KeyW': 10, 'KeyA': 11, 'KeyS': 12, 'KeyD': 13,
+                  'Home': 14, 'End': 15, 'F1': 16};
       window.addEventListener('keydown', function(e) {
         if (typing(e)) return;
         HW.gesture();
@@ -167,7 +168,6 @@ var LibraryHopsaWeb = {
         }
         HW.keepAwake();
       });
-      HW.loadFirst(Module['hopsaFirstLoads'] || []);
       // A pad unplugged with a button held lets go of it.
       window.addEventListener('gamepaddisconnected', function(e) {
         var down = HW.padDown[e.gamepad.index] || [];
@@ -204,8 +204,10 @@ var LibraryHopsaWeb = {
         heapBytes: function() { return HEAP8.length; },
         audioSuspendedByPage: function() { return !!HW.suspendedByPage; },
         wakeLocked: function() { return !!HW.wakeLock; },
+        engineTime: function() { return typeof _hopsa_web_engine_time === 'function' ? _hopsa_web_engine_time() : -1; },
         completedTicks: function() { return typeof _hopsa_web_completed_ticks === 'function' ? _hopsa_web_completed_ticks() : -1; }
       };
+      HW.loadFirst(Module['hopsaFirstLoads'] || []);
       window.addEventListener('message', function(e) {
         if (e.origin !== window.location.origin) return;  // only the page's own origin speaks to the game
         var d = e.data;
