@@ -9,8 +9,7 @@
 #include "game/shell/AppController.h"
 #include "game/shell/ClearSaveButton.h"
 #include "game/shell/HomeController.h"
-#include "game/shell/MobileActivation.h"
-#include "game/shell/WebGLActivation.h"
+#include "game/shell/InputHints.h"
 #include "scenes/CalibrationScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SettingsMenu.h"
@@ -23,10 +22,9 @@ namespace {
 constexpr Color kSky{0.55f, 0.78f, 0.98f, 1};
 constexpr Color kInk{0.12f, 0.2f, 0.45f, 1};
 
-// A short hint under the play control, shown only where it applies.
-template <class Switch>
-void Hint(GameObject& canvas, const char* name, const char* text) {
-  GameObject& o = GameObject::Create(name, &canvas);
+// A short hint under the play control.
+GameObject& Hint(GameObject& parent, const char* name, const char* text) {
+  GameObject& o = GameObject::Create(name, &parent);
   o.AddComponent<RectTransform>([](RectTransform& r) { r.Centered({0, -113}, {600, 44}); });
   o.AddComponent<Text>([text](Text& t) {
     t.text = text;
@@ -34,7 +32,7 @@ void Hint(GameObject& canvas, const char* name, const char* text) {
     t.bold = true;
     t.color = kInk;
   });
-  o.AddComponent<Switch>();
+  return o;
 }
 }  // namespace
 
@@ -77,8 +75,17 @@ void BuildHomeScene() {
   tune.tabOrder = 50;
   tune.onClick.AddListener([] { scene_parts::LoadMenu(CalibrationScreen::kScene); });
 
-  Hint<WebGLActivation>(canvas, "KeyboardHint", "Enter = hrát");
-  Hint<MobileActivation>(canvas, "TouchHint", "Ťukni a hraj!");
+  // The call to play names what the player uses: the hints stand under the
+  // input's rule (a tap shows the touch hint on any platform, a key the
+  // keyboard's), not under the platform switches.
+  GameObject& hints = GameObject::Create("Hints", &canvas);
+  hints.AddComponent<RectTransform>().Stretch();
+  GameObject& keysHint = Hint(hints, "KeyboardHint", "Enter = hrát");
+  GameObject& touchHint = Hint(hints, "TouchHint", "Ťukni a hraj!");
+  hints.AddComponent<InputHints>([&](InputHints& h) {
+    h.keys = &keysHint;
+    h.touch = &touchHint;
+  });
 
   // Developers can wipe the stored progress from the portal slot.
   if (Application::isDevelopmentBuild()) {

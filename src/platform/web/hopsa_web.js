@@ -738,6 +738,16 @@ var LibraryHopsaWeb = {
     } catch (err) {
       return 0;
     }
+  },
+
+  // 1 when the page's primary pointer is a finger (the pointer: coarse media
+  // query: phones and tablets), 0 when it is a mouse or the browser cannot tell.
+  hopsa_web_coarse_pointer: function() {
+    try {
+      return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
+    } catch (err) {
+      return 0;
+    }
   }
 };
 
