@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/shell/AppController.h"
+#include "template/presentation/PortraitPlacement.h"
 #include "template/presentation/Transition.h"
 #include "game/sound/AudioPlayer.h"
 #include "game/shell/StartHomeButton.h"
@@ -86,6 +87,7 @@ GameObject& MenuBase(Color sky, const char* backgroundSprite) {
   background.AddComponent<Image>([backgroundSprite](Image& i) {
     i.sprite = Resources::LoadSprite(backgroundSprite);
     i.raycastTarget = false;
+    i.cover = true;  // never stretched: on other shapes its edges are cut off
   });
   return canvas;
 }
@@ -110,7 +112,11 @@ Button& HomeButton(GameObject& canvas, Vec2 offset, float size, bool padBack) {
   button.onClick.AddListener([action] {
     if (action) action->Click();
   });
-  if (padBack) o.AddComponent<PadBackPresses>([&button](PadBackPresses& p) { p.button = &button; });
+  if (padBack) {
+    o.AddComponent<PadBackPresses>([&button](PadBackPresses& p) { p.button = &button; });
+    PortraitPlacement::Placement portrait{{0, 1}, {0, 1}, {0, 1}, offset, {170, 170}};
+    PortraitPlacement::Scaled(o, portrait);
+  }
   return button;
 }
 
