@@ -114,7 +114,7 @@ Button& HomeButton(GameObject& canvas, Vec2 offset, float size, bool padBack) {
   });
   if (padBack) {
     o.AddComponent<PadBackPresses>([&button](PadBackPresses& p) { p.button = &button; });
-    PortraitPlacement::Placement portrait{{0, 1}, {0, 1}, {0, 1}, offset, {170, 170}};
+    PortraitPlacement::Placement portrait{{0, 1}, {0, 1}, {0, 1}, offset, {180, 180}};
     PortraitPlacement::Scaled(o, portrait);
   }
   return button;

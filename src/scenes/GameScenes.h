@@ -40,7 +40,7 @@ GameObject& MenuBase(Color sky, const char* backgroundSprite);
 // The home button, its top-left corner at `offset` from the screen's top-left
 // corner (design pixels), with Escape doing the same, and in menus
 // (`padBack`) the gamepad's B too; the level leaves B to its inputs. In
-// menus it is 170 design pixels in portrait, large enough for a finger.
+// menus it is 180 design pixels in portrait, large enough for a finger.
 Button& HomeButton(GameObject& canvas, Vec2 offset = {20, -16}, float size = 104, bool padBack = true);
 // A rounded near-white panel centred at `pos` (design pixels from the
 // parent's centre, y up), behind texts so they read on the sky; takes no presses.

@@ -159,7 +159,7 @@ void BuildHomeScene() {
   tune.onClick.AddListener([] { scene_parts::LoadMenu(CalibrationScreen::kScene); });
   // In portrait the picture is a band across the middle: the adults' button
   // goes to the meadow below it, large enough for a finger.
-  PortraitPlacement::ScaledCentered(tune.gameObject(), {0, -560}, {500, 200});
+  PortraitPlacement::ScaledCentered(tune.gameObject(), {-330, -540}, {500, 200});
 
   // The call to play names what the player uses: the hints stand under the
   // input's rule (a tap shows the touch hint on any platform, a key the
@@ -189,7 +189,7 @@ void BuildHomeScene() {
       b.captionSize = 22;
       b.tabOrder = 100;  // the last stop of Tab
     });
-    PortraitPlacement::Placement portrait{{1, 0}, {1, 0}, {1, 0}, {-16, 16}, {550, 140}};
+    PortraitPlacement::Placement portrait{{1, 0}, {1, 0}, {1, 0}, {-16, 16}, {600, 180}};
     PortraitPlacement::Scaled(clear, portrait);
     Ref<ClearSaveButton> action = &clear.AddComponent<ClearSaveButton>();
     b.onClick.AddListener([action] {

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <nlohmann/json.hpp>
+#include <fstream>
 #include <regex>
 
 #include "app/ProcessRunner.h"
@@ -255,5 +256,64 @@ TEST(HopsaBinary, WindowSizesThePicture) {
     EXPECT_NE(refused.err.find("--window needs WxH"), std::string::npos) << refused.err;
   }
 }
+}  // namespace
+}  // namespace hopsa::test
+
+namespace hopsa::test {
+namespace {
+
+// How many pixels of two pictures differ (all of them when the sizes differ).
+long DifferingPixels(SDL_Surface* a, SDL_Surface* b) {
+  if (a->w != b->w || a->h != b->h) return static_cast<long>(a->w) * a->h;
+  SdlSurfacePtr pa(SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0));
+  SdlSurfacePtr pb(SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0));
+  long differ = 0;
+  for (int y = 0; y < pa->h; ++y) {
+    auto* ra = static_cast<const Uint32*>(pa->pixels) + y * pa->pitch / 4;
+    auto* rb = static_cast<const Uint32*>(pb->pixels) + y * pb->pitch / 4;
+    for (int x = 0; x < pa->w; ++x) differ += ra[x] != rb[x];
+  }
+  return differ;
+}
+
+// A window resized or a phone turned 5 s into a level (and on a menu) shows
+// what a run started at the new size shows at the same moment: the hero,
+// the ground, the notes and the hit bar, laid out anew, nothing restarted.
+TEST(HopsaBinary, AResizeMidLevelDrawsWhatAFreshStartAtThatSizeDraws) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> scene;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {{"--scene", "Level", "--level", "Tumbo:Medium"}, "1280x720", "1000x790"},
+      {{"--scene", "Level", "--level", "Tumbo:Medium"}, "1280x720", "500x780"},
+      {{"--scene", "Level", "--level", "Tumbo:Medium"}, "844x390", "390x844"},
+      {{"--scene", "Level", "--level", "Tumbo:Medium"}, "390x844", "844x390"},
+      {{"--scene", "Level Select"}, "844x390", "390x844"},
+  };
+  for (const auto& c : cases) {
+    const std::string to = c.to;
+    SCOPED_TRACE(c.scene[1] + " " + c.from + " -> " + to);
+    const std::string w = to.substr(0, to.find('x')), h = to.substr(to.find('x') + 1);
+    std::ofstream(dir / "turn.json") << "[{\"time\":5.0,\"window\":[" << w << "," << h << "]}]";
+    auto run = [&](const char* window, bool turned, const char* shot) {
+      std::vector<std::string> args{"--headless", "--frames", "420", "--window", window, "--screenshot", shot,
+                                    "--portal-host", "127.0.0.1:9"};
+      args.insert(args.end(), c.scene.begin(), c.scene.end());
+      if (turned) args.insert(args.end(), {"--inputs", "turn.json"});
+      return RunProcess(HopsaBinary(), args, dir.path());
+    };
+    auto turned = run(c.from, true, "turned.png");
+    ASSERT_EQ(turned.exitCode, 0) << turned.err;
+    auto fresh = run(c.to, false, "fresh.png");
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+    SdlSurfacePtr a(IMG_Load((dir / "turned.png").c_str())), b(IMG_Load((dir / "fresh.png").c_str()));
+    ASSERT_TRUE(a && b) << IMG_GetError();
+    EXPECT_EQ(a->w, b->w);
+    EXPECT_EQ(DifferingPixels(a.get(), b.get()), 0);
+  }
+}
+
 }  // namespace
 }  // namespace hopsa::test

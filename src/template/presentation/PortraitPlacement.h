@@ -37,24 +37,48 @@ class PortraitPlacement : public Component {
   // same places relative to it, scaled as the root's height is (offsets,
   // sizes and texts): a button with its icon and caption, a panel with its
   // labels, moved and enlarged as one.
-  static void Scaled(GameObject& root, const Placement& portrait);
-  static void ScaledCentered(GameObject& root, Vec2 pos, Vec2 size);
+  // `textScale` (if not 0) scales the texts instead of the root's height.
+  static void Scaled(GameObject& root, const Placement& portrait, float textScale = 0);
+  static void ScaledCentered(GameObject& root, Vec2 pos, Vec2 size, float textScale = 0);
+  // As ScaledCentered, `scale` times the root's landscape size.
+  static void ScaledBy(GameObject& root, Vec2 pos, float scale);
 
   // Screens taller than wide.
   static bool IsPortrait();
+
+  // How much the portrait placements under a PortraitColumn of `height`
+  // shrink on this screen (1: not at all).
+  static float ColumnShrink(float height);
 
   const Placement& portrait() const { return portrait_; }
   const Placement& landscape() const { return landscape_; }
 
   void Awake() override;
-  void Update() override { Apply(); }
+  void OnDestroy() override;
+  // The first placement to update in a frame places every placement of the
+  // scene, those of inactive objects too (a hint or a badge switched on later
+  // stands at the new shape's place from its first frame).
+  void Update() override { ApplyAll(); }
+  static void ApplyAll();
 
  private:
   void Apply();
   Placement landscape_, portrait_;
-  float landscapeText_ = 0, landscapeCaption_ = 0;
+  float landscapeText_ = 0, landscapeCaption_ = 0, landscapeToggle_ = 0;
   float textScale_ = 1;
-  int shown_ = -1;  // 0 landscape, 1 portrait, -1 not yet placed
+  bool placed_ = false;
+  Vec2 placedFor_{0, 0};  // the screen size it was placed for
+};
+
+// On a canvas (or any parent): the portrait placements under it are laid out
+// in a column of this height (design pixels, centred on the screen, 1280
+// wide). Where the screen has less room (a tablet held upright, a window
+// just taller than wide) they shrink together, about the screen's centre,
+// until the column fits; on a phone's tall screen they keep their size.
+// Without one a column is 1280 high, which every portrait screen has.
+class PortraitColumn : public Component {
+ public:
+  float height = 1280;
 };
 
 }  // namespace hopsa
