@@ -87,12 +87,15 @@ describe('a phone held either way', () => {
         // Every frame from the turn on: the canvas's size and the parts' places after that frame.
         await page.evaluate((parts) => {
           window.turnFrames = [];
+          Module.hopsaMeasureFrames = true;
           Module.hopsaOnFrame = () => {
             if (window.turnFrames.length >= 30) return;
             const c = document.getElementById('canvas');
             const places = {};
             for (const p of parts) places[p] = hopsaGame.objectRect(p);
-            window.turnFrames.push({w: c.width, h: c.height, places});
+            const measures = performance.getEntriesByName('hopsa-frame');
+            const ms = measures.length ? measures[measures.length - 1].duration : 0;
+            window.turnFrames.push({w: c.width, h: c.height, places, ms});
           };
         }, levelParts);
         await page.setViewportSize(to);
@@ -104,6 +107,9 @@ describe('a phone held either way', () => {
         assert.ok(laidOut >= 0, `the level never took the fresh start's layout: ${JSON.stringify(frames[first].places)} vs ${JSON.stringify(expected)}`);
         t.diagnostic(`a turn from ${name} costs ${laidOut - first} frames from the first frame at ${to.width}x${to.height} ` +
                      `to the new layout (${first} frames drawn at the old size while the browser resized the page)`);
+        const others = frames.filter((f, i) => i !== first).map((f) => f.ms).sort((a, b) => a - b);
+        t.diagnostic(`the game's own work in the frame of the turn: ${frames[first].ms.toFixed(2)} ms ` +
+                     `(the other frames' median ${others[others.length >> 1].toFixed(2)} ms)`);
         assert.equal(laidOut - first, 0, 'the first frame at the new size is laid out anew');
         assert.ok(!levelParts.every((p) => near(before[p], expected[p])), 'the two shapes lay the level out differently');
         // The hero stands in the picture, the level goes on.
