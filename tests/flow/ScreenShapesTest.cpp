@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "flow/FlowFixture.h"
+#include "game/level/LevelSO.h"
 #include "scenes/CalibrationScene.h"
 #include "scenes/ControlsScene.h"
 
@@ -124,6 +125,31 @@ TEST_F(ScreenShapes, ATurnMidSceneLaysTheSceneOutAsAFreshStartAtTheNewShape) {
             << r.y << " " << r.w << "x" << r.h;
       }
     }
+}
+
+// In a level held upright the way home leaves the level's band for the
+// screen's corner, above the tap halves, finger-sized; turned back, it is in
+// the band's top bar again.
+TEST_F(ScreenShapes, UprightTheLevelsWayHomeIsInTheCornerAboveTheTapHalves) {
+  AppState::levelSO = LevelSO{HeroName::Kirra, LevelDifficulty::Medium, 3, 1.0f, 4, 1.0f};
+  Canvas::SetScreenSize({2532, 1170});  // a phone on its side, 3 device pixels per CSS pixel
+  Enter("Level");
+  auto home = [] { return Named("HomeButton")->GetComponent<Selectable>()->rect().ScreenRect(); };
+  auto areasTop = [] { return Named("InputAreaHigh")->GetComponent<RectTransform>()->ScreenRect().y; };
+  const Rect lying = home();
+  EXPECT_GE(std::min(lying.w, lying.h) / 3, 48.0f);
+  backend.WindowSize(Time::timeAsDouble, {1170, 2532});
+  backend.StepFrame();
+  const Rect upright = home();
+  EXPECT_GE(std::min(upright.w, upright.h) / 3, 48.0f) << upright.w / 3 << " CSS px";
+  EXPECT_LE(upright.y + upright.h, areasTop()) << "the way home lies over the high tap half";
+  EXPECT_LT(upright.x, 30.0f);
+  EXPECT_LT(upright.y, 60.0f);
+  backend.WindowSize(Time::timeAsDouble, {2532, 1170});
+  backend.StepFrame();
+  const Rect back = home();
+  EXPECT_NEAR(back.x, lying.x, 0.01f);
+  EXPECT_NEAR(back.w, lying.w, 0.01f);
 }
 
 }  // namespace
