@@ -78,7 +78,11 @@ void HomePicture(GameObject& canvas) {
 
   const int rows = static_cast<int>(std::size(kEdge));
   for (int i = 0; i < rows; ++i) {
-    const int top = kEdge[i].top, bottom = i + 1 < rows ? kEdge[i + 1].top : kPictureHeight;
+    // Each row reaches 2 design pixels into the next (drawn after it) and the
+    // first and last 4 beyond the picture, so rounding to whole pixels leaves
+    // no line between them.
+    const float top = static_cast<float>(kEdge[i].top) - (i == 0 ? 4 : 0);
+    const float bottom = (i + 1 < rows ? static_cast<float>(kEdge[i + 1].top) + 2 : kPictureHeight + 4.0f);
     const float y = kPictureHeight / 2.0f - (top + bottom) / 2.0f;  // design pixels up from the centre
     for (bool left : {true, false}) {
       Place r;
@@ -87,7 +91,7 @@ void HomePicture(GameObject& canvas) {
       r.anchorMax = {left ? 0.5f : 1.0f, 0.5f};
       r.pivot = {left ? 0.0f : 1.0f, 0.5f};
       r.anchoredPosition = {0, y};
-      r.sizeDelta = {-638, static_cast<float>(bottom - top)};  // 2 design pixels over the picture: no seam
+      r.sizeDelta = {-638, bottom - top};  // 2 design pixels over the picture: no seam
       Band(canvas, left ? "EdgeLeft" : "EdgeRight", EdgeColour(kEdge[i]), r);
     }
   }

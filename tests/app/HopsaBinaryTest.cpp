@@ -4,6 +4,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 
@@ -312,6 +315,58 @@ TEST(HopsaBinary, AResizeMidLevelDrawsWhatAFreshStartAtThatSizeDraws) {
     ASSERT_TRUE(a && b) << IMG_GetError();
     EXPECT_EQ(a->w, b->w);
     EXPECT_EQ(DifferingPixels(a.get(), b.get()), 0);
+  }
+}
+
+}  // namespace
+}  // namespace hopsa::test
+
+namespace hopsa::test {
+namespace {
+
+// Home on a wide, a tall and a 4:3 screen: the picture whole at its own
+// proportions in the middle, and beyond it its own edges continued, so a
+// pixel just outside the picture has the colour of the picture's edge beside
+// it (no stretch, no seam, no empty band).
+TEST(HopsaBinary, HomesPictureIsWholeUnstretchedAndItsEdgesGoOn) {
+  TempDir dir;
+  for (const char* window : {"844x390", "390x844", "1024x768", "2000x700"}) {
+    SCOPED_TRACE(window);
+    auto r = RunProcess(HopsaBinary(), {"--headless", "--frames", "3", "--scene", "Home", "--window", window,
+                                        "--screenshot", "home.png", "--portal-host", "127.0.0.1:9"},
+                        dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    SdlSurfacePtr shot(IMG_Load((dir / "home.png").c_str()));
+    ASSERT_TRUE(shot) << IMG_GetError();
+    SdlSurfacePtr px(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    auto at = [&](int x, int y) {
+      const Uint8* p = static_cast<const Uint8*>(px->pixels) + y * px->pitch + x * 4;
+      return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto apart = [](std::array<int, 3> a, std::array<int, 3> b) {
+      return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+    };
+    const float s = std::min(px->w / 1280.0f, px->h / 720.0f);
+    const float left = (px->w - 1280 * s) / 2, top = (px->h - 720 * s) / 2;
+    // Left and right of the picture, all the way down (the sky's gradient, the
+    // hills, the meadow); on the right not where the settings menu's bar (top)
+    // and the developers' button (bottom) stand over the band.
+    const int barBottom = static_cast<int>(130 * s), buttonTop = static_cast<int>(px->h - 90 * s);
+    if (left >= 4)
+      for (int y = 0; y < px->h; y += 3)
+        for (int side : {0, 1}) {
+          if (side && (y < barBottom || y > buttonTop)) continue;
+          const int outside = side ? static_cast<int>(px->w - left + 2) : static_cast<int>(left - 3);
+          const int inside = side ? static_cast<int>(px->w - left - 3) : static_cast<int>(left + 2);
+          EXPECT_LE(apart(at(outside, y), at(inside, y)), 24) << (side ? "right" : "left") << " at y " << y;
+        }
+    // Above and below it, all the way across.
+    if (top >= 4)
+      for (int x = 0; x < px->w; x += 3) {
+        EXPECT_LE(apart(at(x, static_cast<int>(top - 3)), at(x, static_cast<int>(top + 2))), 24) << "above at x " << x;
+        EXPECT_LE(apart(at(x, static_cast<int>(px->h - top + 2)), at(x, static_cast<int>(px->h - top - 3))), 24)
+            << "below at x " << x;
+      }
   }
 }
 
