@@ -18,10 +18,10 @@ from audio import SR
 HIGH_PASS_HZ = 300.0
 MAX_LOSS_DB = 12.0
 FAIL_FX_BELOW_LINE_DB = 6.0
-VOICE_LUFS = -18.0  # every voice line's integrated loudness
+VOICE_LUFS = -16.0  # every voice line's integrated loudness
 VOICE_LUFS_TOLERANCE = 0.5
 VOICE_PEAK_DBTP = -1.0  # highest true peak a voice line may reach
-CODING_MARGIN_DB = 0.5  # lines are limited this far below the ceiling before Vorbis coding
+CODING_MARGIN_DB = 1.0  # lines are limited this far below the ceiling before Vorbis coding
 
 
 def _mono(x):
@@ -199,9 +199,18 @@ def match_loudness(x, target_lufs=VOICE_LUFS, ceiling_dbtp=VOICE_PEAK_DBTP, sr=S
     return x
 
 
-def run(clips, notes, voice_lines, hero_pairs, fail_fx, fail_lines):
-    """clips: resource -> samples. Returns report lines; raises SystemExit on a failure."""
+def run(clips, notes, voice_lines, hero_pairs, fail_fx, fail_lines, decoded):
+    """clips: resource -> samples; decoded: voice line -> its coded file's
+    samples as decoded. Returns report lines; raises SystemExit on a failure."""
     report, problems = [], []
+    for res in voice_lines:
+        lufs, peak = integrated_lufs(decoded[res]), true_peak_dbtp(decoded[res])
+        report.append(f"  {res}: {lufs:.1f} LUFS, true peak {peak:.1f} dBTP (as decoded)")
+        if abs(lufs - VOICE_LUFS) > VOICE_LUFS_TOLERANCE:
+            problems.append(f"{res} is {lufs:.1f} LUFS loud (voice lines: {VOICE_LUFS:.0f} "
+                            f"within {VOICE_LUFS_TOLERANCE} LU)")
+        if peak > VOICE_PEAK_DBTP:
+            problems.append(f"{res} peaks at {peak:.1f} dBTP (at most {VOICE_PEAK_DBTP:.0f} allowed)")
     for res in notes + voice_lines:
         loss = high_pass_loss_db(clips[res])
         report.append(f"  {res}: {loss:.1f} dB through {HIGH_PASS_HZ:.0f} Hz")

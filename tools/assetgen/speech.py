@@ -110,6 +110,9 @@ class Spoken:
         """Seconds into the clip at which the word with this index begins (Festival only)."""
         return round(max(0.0, self.info["words"][index][1] - self.offset), 3)
 
+    def words(self):
+        return [w for w, _ in self.info.get("words", [])]
+
 
 def clipped_samples(x):
     """Samples of a raw synthesiser output at full scale (at most one step below it)."""
@@ -140,6 +143,15 @@ def speak(text, voice, loudness=True):
     spoken = Spoken(x, raw, a / SR, info)
     spoken.plr = plr
     return spoken
+
+
+def words(text):
+    """Words of a text as Festival counts them (letters only, punctuation dropped)."""
+    return re.findall(r"[^\W\d_]+", text)
+
+
+def word_count(text):
+    return len(words(text))
 
 
 CZECH_VOWELS = "aeiouyáéěíóúůý"

@@ -111,3 +111,46 @@ def measure(spoken, text):
         "dbtp": checks.true_peak_dbtp(x),
         "plr": spoken.plr,
     }
+
+
+# ------------------------------------------------------------- the choice
+# Festival speaks for a speaker instead of espeak-ng only where the measures
+# favour it on that speaker's lines (one voice per speaker, so a hero always
+# sounds like itself):
+#   - on every line: no clipped sample, no missing diphone, the 300 Hz check
+#     held and a pace for small children (PACE_S per syllable);
+#   - over the lines (medians): more of the speech clearly voiced and voiced
+#     frames no noisier (flatness) than espeak-ng's; a melody, not a monotone
+#     (a pitch range of MIN_RANGE_ST at least) that moves no more than twice
+#     and no less than half as much as espeak-ng's.
+PACE_S = (0.18, 0.40)
+MIN_RANGE_ST = 4.0
+
+
+def _median(rows, key):
+    return float(np.median([r[key] for r in rows]))
+
+
+def festival_favoured(espeak_rows, festival_rows):
+    """(verdict, reasons) for one speaker from the measures of its lines by
+    both engines, in the same order."""
+    reasons = []
+    for r in festival_rows:
+        if r["clipped"]:
+            reasons.append(f"{r['line']}: {r['clipped']} samples clipped")
+        if r["missing"]:
+            reasons.append(f"{r['line']}: {r['missing']} diphones missing")
+        if r["loss300"] < -checks.MAX_LOSS_DB:
+            reasons.append(f"{r['line']}: {-r['loss300']:.1f} dB lost through 300 Hz")
+        if not PACE_S[0] <= r["per_syllable"] <= PACE_S[1]:
+            reasons.append(f"{r['line']}: {r['per_syllable']:.3f} s per syllable")
+    e, f = (lambda k: _median(espeak_rows, k)), (lambda k: _median(festival_rows, k))
+    if f("voiced") <= e("voiced"):
+        reasons.append(f"voiced share {f('voiced'):.2f}, espeak-ng's {e('voiced'):.2f}")
+    if f("flatness") > e("flatness"):
+        reasons.append(f"flatness {f('flatness'):.4f}, espeak-ng's {e('flatness'):.4f}")
+    if f("range") < MIN_RANGE_ST:
+        reasons.append(f"pitch range {f('range'):.1f} semitones")
+    if not 0.5 * e("movement") <= f("movement") <= 2.0 * e("movement"):
+        reasons.append(f"pitch movement {f('movement'):.1f} semitones/s, espeak-ng's {e('movement'):.1f}")
+    return not reasons, reasons
