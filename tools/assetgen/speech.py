@@ -89,7 +89,7 @@ class Festival:
         try:
             scm.write_bytes(self.script(text, path).encode(FESTIVAL_CODING))
         except UnicodeEncodeError as e:
-            raise ValueError(f"Festival's Czech voices read ISO-8859-2, which cannot hold {text[e.start]!r} "
+            raise ValueError(f"Festival's Czech voices read ISO-8859-2, which cannot hold {e.object[e.start]!r} "
                              f"in {text!r}") from None
         done = subprocess.run([FESTIVAL, "-b", str(scm)], check=True, capture_output=True)
         words = [(m.group(1).decode(FESTIVAL_CODING), float(m.group(2)))
