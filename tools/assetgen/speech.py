@@ -41,7 +41,8 @@ class Espeak:
         return shutil.which("espeak-ng") is not None
 
     def raw(self, text, tmp):
-        """The synthesiser's own output: samples at its own rate and the rate."""
+        """Speaks text into a WAV file in tmp at the synthesiser's own rate:
+        (its path, what else the synthesiser told: nothing here)."""
         path = Path(tmp) / "espeak.wav"
         subprocess.run(["espeak-ng", "-v", self.voice, "-s", str(self.speed), "-p", str(self.pitch),
                         "-a", str(self.amplitude), "-w", str(path), text], check=True)
@@ -84,6 +85,7 @@ class Festival:
                 "  (utt.relation.items utt1 'Word))\n")
 
     def raw(self, text, tmp):
+        """As Espeak.raw; Festival also tells each word's start and the diphones it lacked."""
         path = Path(tmp) / "festival.wav"
         scm = Path(tmp) / "line.scm"
         try:
@@ -100,11 +102,12 @@ class Festival:
 
 class Spoken:
     """One spoken line: its samples at 48 kHz (trimmed, faded, loudness
-    matched), where the trim began in the synthesiser's own timing, the raw
-    output's clipped samples and, from Festival, each word's start time."""
+    matched), the synthesiser's raw samples, where the trim began (seconds of
+    the synthesiser's timing), the peak-to-loudness ratio before limiting and,
+    from Festival, each word's start and the diphones it lacked."""
 
-    def __init__(self, samples, raw, offset, info):
-        self.samples, self.raw, self.offset, self.info = samples, raw, offset, info or {}
+    def __init__(self, samples, raw, offset, plr, info):
+        self.samples, self.raw, self.offset, self.plr, self.info = samples, raw, offset, plr, info or {}
 
     def word_start(self, index):
         """Seconds into the clip at which the word with this index begins (Festival only)."""
@@ -119,7 +122,7 @@ def clipped_samples(x):
     return int(np.sum(np.abs(x) >= 32766.0 / 32768.0))
 
 
-def speak(text, voice, loudness=True):
+def speak(text, voice):
     """Speaks text with voice (Espeak or Festival): a Spoken line."""
     with tempfile.TemporaryDirectory() as tmp:
         raw_path, info = voice.raw(text, tmp)
@@ -137,12 +140,9 @@ def speak(text, voice, loudness=True):
     x[:n_in] *= np.linspace(0.0, 1.0, n_in)
     x = fade_tail(x, 30)
     plr = checks.true_peak_dbtp(x) - checks.integrated_lufs(x)
-    if loudness:
-        # a little below the ceiling: Vorbis coding raises peaks a little
-        x = checks.match_loudness(x, checks.VOICE_LUFS, checks.VOICE_PEAK_DBTP - checks.CODING_MARGIN_DB)
-    spoken = Spoken(x, raw, a / SR, info)
-    spoken.plr = plr
-    return spoken
+    # a little below the ceiling: Vorbis coding raises peaks a little
+    x = checks.match_loudness(x, checks.VOICE_LUFS, checks.VOICE_PEAK_DBTP - checks.CODING_MARGIN_DB)
+    return Spoken(x, raw, a / SR, plr, info)
 
 
 def words(text):

@@ -15,6 +15,7 @@
 import numpy as np
 
 import checks
+import speech
 from audio import SR
 
 FRAME_S, HOP_S = 0.040, 0.010
@@ -82,7 +83,6 @@ def flatness(x, sr=SR, voiced=None):
 
 def measure(spoken, text):
     """The figures of one Spoken line (see speech.py) of the given text."""
-    import speech
     x = spoken.samples
     f0 = pitch_track(x)
     voiced = f0 > 0
