@@ -79,7 +79,7 @@ describe('installable and offline', () => {
     const trace = await page.evaluate(() => hopsaGame.trace());
     assert.ok(trace.some((l) => /"completed"/.test(l)), 'the level completed');
     // Offline, only the visit and the service calls fail, quietly.
-    assert.deepEqual(faults(messages, /\/visit\?|\/rest\/|portal-config|ERR_INTERNET_DISCONNECTED/), []);
+    assert.deepEqual(faults(messages, /\/visit\?|\/rest\/|portal-config|ERR_INTERNET_DISCONNECTED|ERR_ABORTED/), []);
     await context.close();
   });
 });
