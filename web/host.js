@@ -233,10 +233,6 @@
     s.textContent = new TextDecoder().decode(source) + '\n//# sourceURL=' + file(name);
     document.body.appendChild(s);
   }
-  var gzipReady = new Promise(function (ok) {
-    if (window.hopsaGzip) return ok();
-    document.addEventListener('DOMContentLoaded', ok);
-  });
   var started = false;
   function load() {
     document.getElementById('retry').hidden = true;
@@ -253,8 +249,7 @@
       }),
       once('hopsa.js', function () { return fetchWithProgress(file('hopsa.js')); }),
       once('visit', loadVisit),
-      once('config', loadPageConfig),
-      gzipReady
+      once('config', loadPageConfig)
     ]).then(function (all) {
       if (started) return;
       started = true;

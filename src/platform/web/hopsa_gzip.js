@@ -1,7 +1,8 @@
-// gzip for the game (window.hopsaGzip), made by scripts/build-web from the
-// fflate library's gzip parts (node_modules/fflate, placed above this by the
-// build) and shrunk by the Closure Compiler. Both calls are synchronous: a
-// save's request text is built before the save call returns.
+// gzip for the game (window.hopsaGzip): scripts/build-web places fflate's
+// gzip parts (node_modules/fflate) above this, wraps both in a scope of their
+// own and links them into hopsa.js, which the Closure Compiler shrinks. Both
+// calls are synchronous: a save's request text is built before the save call
+// returns.
 //   hopsaGzip.gzip(bytes)              -> the gzip stream (level 6, no time stamp)
 //   hopsaGzip.gunzip(bytes, maxBytes)  -> the inflated bytes, or null when the
 //                                         input is no whole gzip stream or holds

@@ -1,6 +1,6 @@
 // Names the Closure Compiler must keep when it shrinks hopsa.js (scripts/build-web
 // links with --closure 1): properties that cross from the game's script to the
-// page, its tests, the gzip library, the asset manifest (JSON) or browser
+// page, its tests, the asset manifest (JSON) or browser
 // features newer than the compiler's own lists. Closure renames every property
 // it finds in no list, so a name the page or a test reads from the game's
 // objects (window.hopsaGame.*, window.hopsaHost.*, the manifest's fields, an
@@ -53,12 +53,6 @@ hopsaNames.url;
 hopsaNames.bytes;
 hopsaNames.home;
 
-// The gzip library (pako).
-hopsaNames.gzip;
-hopsaNames.Inflate;
-hopsaNames.onData;
-hopsaNames.err;
-hopsaNames.ended;
 
 // Option objects and browser features the compiler may not know.
 hopsaNames.latencyHint;

@@ -1,5 +1,5 @@
 // The browser side of the web backend: Canvas 2D drawing, Web Audio, input
-// events, fetch, localStorage, gzip (gzip.js), window.open and the host
+// events, fetch, localStorage, gzip (fflate, linked in), window.open and the host
 // page bridge. Linked into the game with emcc --js-library; every function
 // here is called from C++ (src/platform/web/*.cpp) on the main thread.
 //
@@ -767,7 +767,7 @@ var LibraryHopsaWeb = {
     } catch (err) {}
   },
 
-  // ---- gzip (window.hopsaGzip, gzip.js: made by scripts/build-web) ----
+  // ---- gzip (window.hopsaGzip: fflate's gzip parts, linked in by scripts/build-web) ----
   hopsa_gzip_available: function() { return window['hopsaGzip'] ? 1 : 0; },
   // 1 with a malloc'd result in *outPtr / *outLen; 0 when it cannot be done.
   hopsa_gzip: function(data, len, outPtr, outLen) {
