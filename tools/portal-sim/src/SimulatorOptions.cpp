@@ -1,3 +1,6 @@
+// The local portal's command line: UsageText, and ParseCommandLine over one
+// table of options (kOptions: each flag, what its value must be, and the
+// small setter that takes it).
 #include "SimulatorOptions.h"
 
 #include <charconv>
