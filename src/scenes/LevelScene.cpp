@@ -128,6 +128,14 @@ Text& Label(GameObject& o, float size, Color color, const std::string& initial =
   });
 }
 
+// A picture that shows a note kind: in the high-contrast look its variant
+// with the high-contrast notes (the normal one where an asset folder lacks it).
+const Sprite* KindPicture(const std::string& name) {
+  if (PlayerOptions::Current().highContrast)
+    if (const Sprite* s = Resources::LoadSprite(name + "Contrast")) return s;
+  return Resources::LoadSprite(name);
+}
+
 GameObject& BuildNote(GameObject& lane) {
   GameObject& o = GameObject::Create("Note", &lane);
   o.transform.localScale = Vec3(0.7f, 0.7f, 1);
@@ -228,11 +236,15 @@ void LevelScene::Build(const MachineValues& values) {
   const bool touch = Application::isMobilePlatform();
   GameObject& hintLeft = SpriteObject("TutorialLeft", touch ? "Images/Level/TutorialTouchLeft" : "Images/Level/TutorialLeft",
                                       {-2.3f, -2.2f, 0}, 8, &tutorial);
+  hintLeft.GetComponent<SpriteRenderer>()->sprite =
+      KindPicture(touch ? "Images/Level/TutorialTouchLeft" : "Images/Level/TutorialLeft");
   hintLeft.transform.localScale = Vec3(0.5f, 0.5f, 1);
   hintLeft.AddComponent<Fader>();
   GameObject& hintRight = SpriteObject("TutorialRight",
                                        touch ? "Images/Level/TutorialTouchRight" : "Images/Level/TutorialRight",
                                        {4.2f, -2.2f, 0}, 8, &tutorial);
+  hintRight.GetComponent<SpriteRenderer>()->sprite =
+      KindPicture(touch ? "Images/Level/TutorialTouchRight" : "Images/Level/TutorialRight");
   hintRight.transform.localScale = Vec3(0.5f, 0.5f, 1);
   hintRight.AddComponent<Fader>();
   tutorial.AddComponent<Tutorial>([&](Tutorial& t) {
@@ -262,7 +274,12 @@ void LevelScene::Build(const MachineValues& values) {
     areas[high ? 0 : 1] = &area.AddComponent<InputArea>([high](InputArea& a) {
       a.type = high ? UserInputType::High : UserInputType::Low;
       a.color = Color(1, 1, 1, 0);
-      a.outlineColor = high ? Color(0.35f, 0.55f, 1.0f, 0.85f) : Color(1.0f, 0.45f, 0.35f, 0.85f);
+      // Blue for high, red for low; in the high-contrast look white and
+      // black, as the plates of the high-contrast notes.
+      if (PlayerOptions::Current().highContrast)
+        a.outlineColor = high ? Color(1, 1, 1, 0.95f) : Color(0.05f, 0.05f, 0.07f, 0.95f);
+      else
+        a.outlineColor = high ? Color(0.35f, 0.55f, 1.0f, 0.85f) : Color(1.0f, 0.45f, 0.35f, 0.85f);
       a.outlineThickness = 6;
       const float width = AreaWidth();
       a.rect().Anchor(high ? Vec2(0, kAreaBottom) : Vec2(1 - width, kAreaBottom),
@@ -404,7 +421,7 @@ void LevelScene::Build(const MachineValues& values) {
     r.hitPicture = Resources::LoadSprite("Images/Level/JudgementHit");
     r.timePicture = Resources::LoadSprite("Images/Level/JudgementTime");
     r.missedPicture = Resources::LoadSprite("Images/Level/JudgementMissed");
-    r.wrongKeyPicture = Resources::LoadSprite("Images/Level/JudgementWrongKey");
+    r.wrongKeyPicture = KindPicture("Images/Level/JudgementWrongKey");
   });
 
   // The celebration of a completed level, above everything else (and above a

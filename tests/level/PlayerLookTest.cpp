@@ -9,6 +9,8 @@
 #include "engine/ui/UIElement.h"
 #include "game/level/Note.h"
 #include "game/level/Notes.h"
+#include "game/level/InputArea.h"
+#include "game/level/Result.h"
 #include "game/options/PlayerOptions.h"
 
 namespace hopsa::test {
@@ -117,6 +119,53 @@ TEST_F(PlayerLook, LargerAndHighContrastNotes) {
     EXPECT_LE(playerY + half, machineY - half + 0.02f);       // the two lanes' notes touch at most
   }
   Canvas::SetScreenSize({1280, 720});
+}
+
+// Every picture that shows a note kind follows the look: the two hints
+// (keyboard or touch), the wrong-key judgement picture, and the input
+// areas' frames (blue and red, or white and black as the high-contrast plates).
+TEST_F(PlayerLook, HintsJudgementPicturesAndAreasFollowTheHighContrastLook) {
+  const struct {
+    bool contrast;
+    RuntimePlatform platform;
+    const char* hint;  // the left hint's picture
+  } cases[] = {
+      {false, RuntimePlatform::Desktop, "TutorialLeft"},
+      {true, RuntimePlatform::Desktop, "TutorialLeftContrast"},
+      {false, RuntimePlatform::Android, "TutorialTouchLeft"},
+      {true, RuntimePlatform::Android, "TutorialTouchLeftContrast"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hint);
+    Restart();
+    Application::SetPlatform(c.platform);
+    PlayerOptions o;
+    o.highContrast = c.contrast;
+    Use(o);
+    StartLevel(KirraLevel());
+    backend->StepFrame();
+    auto spriteOf = [](const char* name) -> std::string {
+      const Sprite* s = World::Get().Find(name)->GetComponent<SpriteRenderer>()->sprite;
+      return s ? s->name : "(none)";
+    };
+    EXPECT_EQ(spriteOf("TutorialLeft"), c.hint);
+    EXPECT_EQ(spriteOf("TutorialRight").ends_with("Contrast"), c.contrast);
+    ASSERT_TRUE(Result::Instance && Result::Instance->wrongKeyPicture);
+    const Sprite* wrongKey = Result::Instance->PictureOf(false, "wrong input type");
+    ASSERT_NE(wrongKey, nullptr);
+    EXPECT_EQ(wrongKey->name, c.contrast ? "JudgementWrongKeyContrast" : "JudgementWrongKey");
+    const InputArea* high = World::Get().Find("InputAreaHigh")->GetComponent<InputArea>();
+    const InputArea* low = World::Get().Find("InputAreaLow")->GetComponent<InputArea>();
+    auto luma = [](Color k) { return 0.2126f * k.r + 0.7152f * k.g + 0.0722f * k.b; };
+    if (c.contrast) {
+      EXPECT_GT(luma(high->outlineColor), 0.9f);  // white, as the high note's plate
+      EXPECT_LT(luma(low->outlineColor), 0.1f);   // black, as the low note's plate
+    } else {
+      EXPECT_GT(high->outlineColor.b, high->outlineColor.r);  // blue
+      EXPECT_GT(low->outlineColor.r, low->outlineColor.b);    // red
+    }
+  }
+  Application::SetPlatform(RuntimePlatform::Desktop);
 }
 
 // visualOffsetMs > 0 (seen late) draws each note that many milliseconds of
