@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "LevelTestSupport.h"
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/UIElement.h"
@@ -186,7 +187,8 @@ TEST_F(PlayerLook, TheVisualOffsetDrawsNotesAheadBySeenLateness) {
     RunUntil(10.2);
     Note* note = FirstNote("MachineLane");
     ASSERT_NE(note, nullptr);
-    const double play = note->time;
+    // A machine note stands on the hit line when its sound starts.
+    const double play = note->time + Audio::OutputDelay();
     World::Get().SetClock(play - c.early);
     note->Move();
     EXPECT_NEAR(note->transform().localPosition.x, 0.0f, 1e-4f) << "play time " << play;

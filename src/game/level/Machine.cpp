@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
@@ -88,6 +89,10 @@ void Machine::Start() {
 
 Routine Machine::StartMachine(bool respawn, float delay) {
   co_await Wait(delay);
+  // A new beat: the delay from a tick to its sound (and to the moment the
+  // machine's notes reach the hit line) follows the frames this machine
+  // holds, fixed from here to the next count-in.
+  Audio::AdoptFramePace();
   retardBlock = true;
   noteList.clear();  // the notes of the previous run are dropped
   note.reset();
