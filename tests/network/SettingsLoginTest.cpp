@@ -233,6 +233,7 @@ TEST_F(SettingsTest, AfterARefusedOrFailedLoginTheFieldTakesTypingAtOnce) {
     const char* user;      // typed into the two fields
     const char* password;
     bool fromPassword;     // Return pressed in the password field, else in the nickname
+    bool noToken = false;  // the login starts with createToken (last: it leaves no token)
   };
   const Case cases[] = {
       {"refused password", "", "demo", "not-the-password", true},
@@ -242,6 +243,7 @@ TEST_F(SettingsTest, AfterARefusedOrFailedLoginTheFieldTakesTypingAtOnce) {
       {"portal error at the status", "getStatus=status:500@1", "demo", "x", false},
       {"empty password", "", "demo", "", false},
       {"empty nickname", "", "", "x", true},
+      {"no network for a new token", "createToken=drop@1", "demo", "x", false, true},
   };
   Secret("not-the-password");
   LoadHome();
@@ -254,6 +256,7 @@ TEST_F(SettingsTest, AfterARefusedOrFailedLoginTheFieldTakesTypingAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (*c.fault) ASSERT_TRUE(sim().Fault(c.fault));
+    if (c.noToken) RestAPI::SetToken("");
     user->SetText(c.user);
     password->SetText(c.password);
     InputField* field = c.fromPassword ? password : user;
