@@ -36,6 +36,7 @@ struct AudioState {
   std::array<float, Audio::kPaceFrames> pace{};
   int paceNext = 0, paceCount = 0;
   int lastPacedFrame = -1;
+  int paceSkip = 0;  // frames still to leave out after a restart
 };
 void SettleListeners(AudioState& a) {
   auto& v = a.listeners;
@@ -132,8 +133,15 @@ double Audio::FramePace() {
   return static_cast<double>(sorted[static_cast<size_t>(at)]);
 }
 
+void Audio::RestartFramePace() {
+  auto& a = A();
+  a.paceNext = a.paceCount = 0;
+  a.paceSkip = kPaceSettleFrames;
+}
+
 double Audio::AdoptFramePace() {
   const double before = A().allowance;
+  if (A().paceCount < kMinPaceFrames) return before;
   SetFrameAllowance(FramePace());
   const double now = A().allowance;
   if (std::abs(now - before) > 0.0005) {
@@ -200,12 +208,17 @@ int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float sourceVo
 
 void Audio::Step() {
   auto& a = A();
-  // One frame time per stepped frame (its real length, before time scaling).
+  // One frame time per stepped frame (its real length, before time scaling),
+  // except the settling frames after a restart.
   if (Time::frameCount != a.lastPacedFrame && Time::frameCount > 0) {
     a.lastPacedFrame = Time::frameCount;
-    a.pace[static_cast<size_t>(a.paceNext)] = Time::unscaledDeltaTime;
-    a.paceNext = (a.paceNext + 1) % kPaceFrames;
-    a.paceCount = std::min(a.paceCount + 1, kPaceFrames);
+    if (a.paceSkip > 0) {
+      --a.paceSkip;
+    } else {
+      a.pace[static_cast<size_t>(a.paceNext)] = Time::unscaledDeltaTime;
+      a.paceNext = (a.paceNext + 1) % kPaceFrames;
+      a.paceCount = std::min(a.paceCount + 1, kPaceFrames);
+    }
   }
   for (size_t i = 0; i < a.sources.size(); ++i) {
     AudioSource* s = a.sources[i];
@@ -224,6 +237,7 @@ void Audio::Reset() {
   // A new world starts with the default allowance and measures its own pace.
   a.allowance = kFrameAllowance;
   a.paceNext = a.paceCount = 0;
+  a.paceSkip = 0;
   a.lastPacedFrame = -1;
   if (a.device) a.device->SetMasterVolume(1);
 }

@@ -159,6 +159,12 @@ class Audio {
   // buffer. Called where a beat starts (a count-in), never inside one, so
   // the beat's intervals stay exact. Returns the new allowance.
   static double AdoptFramePace();
+  // Forgets the frame times measured so far; the next kPaceSettleFrames
+  // frames (a scene's first frames, which load and upload) are not counted.
+  // Until kMinPaceFrames are measured AdoptFramePace keeps the allowance.
+  static void RestartFramePace();
+  static constexpr int kPaceSettleFrames = 3;
+  static constexpr int kMinPaceFrames = 10;
   // The delay from a tick to its sound: the frame allowance plus what the
   // device mixes ahead (one buffer). The same for every sound of a beat;
   // what is drawn of the machine's notes runs at it too.

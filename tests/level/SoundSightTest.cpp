@@ -125,6 +125,22 @@ TEST_F(SoundSight, TheDelayChangesOnlyAtACountIn) {
   EXPECT_TRUE(switched);
 }
 
+// A level's first count-in measures the level's own frames: the slow frames
+// before it (another scene, the load) and the level's first settling frames
+// do not count.
+TEST_F(SoundSight, ALevelsFirstCountInLeavesOutTheFramesBeforeIt) {
+  backend->SetFrameStep(0.25);
+  for (int i = 0; i < 12; ++i) backend->StepFrame();  // a slow scene before the level
+  ASSERT_GT(Audio::FramePace(), 0.2);
+  StartLevel(KirraLevel(LevelDifficulty::Hard, 3), {}, Time::timeAsDouble);
+  backend->SetFrameStep(0.08);
+  for (int i = 0; i < 2; ++i) backend->StepFrame();  // the level's first frames, loading
+  backend->SetFps(64);
+  WatchUntil(Time::timeAsDouble + 0.6);
+  ASSERT_EQ(level().phase, LevelPhase::Click);
+  EXPECT_DOUBLE_EQ(Audio::FrameAllowance(), 1 / 64.0);
+}
+
 TEST(SoundDelay, NeverBelowOneBufferNorBeyondTheCap) {
   const std::pair<double, double> cases[] = {{-0.01, 0}, {0, 0}, {0.02, 0.02}, {0.5, Audio::kMaxFrameAllowance}};
   for (auto [asked, kept] : cases) {

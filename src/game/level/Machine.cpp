@@ -75,6 +75,9 @@ void Machine::Start() {
     Log::Error("Machine: no level record chosen; playing the machine's own values");
   }
   patternCounter = 0;
+  // The pace of the frames before (the scene's loading among them) says
+  // nothing of how this level will run: its first count-in measures anew.
+  Audio::RestartFramePace();
   float delay = 0.5f;
   Level* level = Level::Instance.get();
   if (level && level->IsFirst()) {
