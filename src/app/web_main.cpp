@@ -90,6 +90,8 @@ void InstallWebServices(const std::shared_ptr<WebPageBridge>& bridge) {
   Services::SetPageBridge(bridge);
   // The system's reduced motion is the default until the player chooses.
   PlayerOptions::SetSystemReducedMotion(SystemPrefersReducedMotion());
+  // Every DOM event carries its own timeStamp: presses are judged at it by default.
+  PlayerOptions::SetStampedInput(true);
 }
 
 void RunFrame() {

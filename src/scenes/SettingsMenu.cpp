@@ -137,7 +137,7 @@ void MenuBar(GameObject& root) {
     r.anchoredPosition = {-2, 0};
     r.sizeDelta = {-204, 0};
   });
-  Label(user, "", 28, Color::White());
+  Label(user, "", 28, Color::White()).ellipsis = true;  // a long name ends in "…" before the button
 }
 
 void FormLogin(GameObject& root) {
@@ -161,7 +161,7 @@ void FormLogout(GameObject& root) {
   Panel(form);
   Label(At("Title", form, {0, 112}, {500, 56}), "Jsi přihlášený hráč", 36, kInk);
   Label(At("UserLabel", form, {0, 58}, {440, 34}), "Přezdívka", 24, kInk, false);
-  Label(At("User", form, {0, 10}, {500, 60}), "", 40, Color::Black());  // 2
+  Label(At("User", form, {0, 10}, {500, 60}), "", 40, Color::Black()).ellipsis = true;  // 2
   Wire(WideButton(form, "LogoutButton", {0, -88}, {320, 78}, kTabLogout), &Settings::ButtonLogoutHandler_Inspector);
   Label(Node("Label", *form.children().back(), [](RectTransform& r) { r.Stretch(); }), "Odhlásit se", 32,
         Color::White());

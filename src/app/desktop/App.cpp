@@ -1,5 +1,8 @@
 #include "app/desktop/App.h"
 
+#include <algorithm>
+
+
 #include "app/common/AssetFolder.h"
 #include "app/common/GameStart.h"
 #include "app/desktop/DesktopServices.h"
@@ -8,6 +11,7 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/options/PlayerOptions.h"
 #include "platform/desktop/CurlHttp.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/MixerAudioDevice.h"
@@ -75,6 +79,9 @@ int RunWindowed(const AppOptions& o, const std::vector<GameSetup>& setups, int s
     return kExitFailure;
   }
   backend.Attach();
+  // Judging by the presses' own times is the default when their stamps are
+  // truer than the frame's clock, which is off by half a frame on average.
+  PlayerOptions::SetStampedInput(backend.eventTimeErrorMs() < 0.5 * 1000.0 / std::max(1.0, o.Fps()));
   LogDesktopSetup(backend);
   if (!EnterFirstScene(o, setups, startScene)) return kExitFailure;
   if (o.screenshot) backend.RequestScreenshot(*o.screenshot);

@@ -12,6 +12,10 @@
 #include "template/portal/settings/Colors.h"
 #include "template/portal/settings/Sprites.h"
 
+namespace hopsa {
+class InputField;
+}
+
 namespace hopsa::settings {
 
 class RegisterCheck;
@@ -39,9 +43,11 @@ const char* EnumName(LoginMethod m);
 // its service client first, then the settings object, then the bootstrap
 // component, which publishes INIT at its own creation.
 //
-// The keyboard road: opening the menu focuses the nickname field (or the
-// logout button), Return in either field logs in, Escape closes the menu
-// through the menu button's handler.
+// The keyboard road: opening the menu focuses the nickname field (or, signed
+// in, the menu button, so a stray Enter only closes it), Return in either
+// field logs in, a refused or failed login puts the focus back in the field
+// it came from, Escape (or a pad's B) closes the menu through the menu
+// button's handler.
 class Settings : public Component, public network::events::SettingsChannelHost {
  public:
   static inline Ref<Settings> instance;
@@ -113,10 +119,12 @@ class Settings : public Component, public network::events::SettingsChannelHost {
   // The keyboard focus for the open menu: the nickname field (editing) or
   // the logout button.
   void FocusForm();
+  void RefocusLoginField();
   void OpenRegisterAddress();
 
   std::string zubrakUrl_;
   int sceneLoaded_ = 0;
+  Ref<InputField> loginField_;  // the login form's field edited last
 };
 
 }  // namespace hopsa::settings
