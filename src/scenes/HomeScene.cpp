@@ -10,6 +10,7 @@
 #include "game/shell/ClearSaveButton.h"
 #include "game/shell/HomeController.h"
 #include "game/shell/MobileActivation.h"
+#include "game/shell/SaveGame.h"
 #include "game/shell/WebGLActivation.h"
 #include "scenes/CalibrationScene.h"
 #include "scenes/GameScenes.h"
@@ -53,6 +54,7 @@ void BuildHomeScene() {
   bootstrap.AddComponent<Zubrak>();
   // The game's side of the portal shell, listening to the settings menu.
   GameObject::Create("Director").AddComponent<Director>();
+  SaveGame::renewSession = scene_parts::RenewPortalSession;
 
   GameObject& canvas = scene_parts::MenuBase(kSky, "Images/Home/Background");
 

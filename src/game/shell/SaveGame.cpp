@@ -395,12 +395,12 @@ void SaveGame::TokenStatusHandler(const network::events::Token_GetStatusEventRes
     // The token died while the player was logged in: a new session first.
     if (flow.sending && !flow.waiting) flow.waiting = std::move(flow.sending);
     flow.sending.reset();
-    Log::Warning("SaveGame: " + flow.failure + "; the session has ended, a new one is made");
     if (renewSession && renewSession()) {
-      flow.renewing = true;  // LOGIN_AUTO (or the next try) goes on
+      Log::Warning("SaveGame: " + flow.failure + "; the session has ended, a new one is made");
+      flow.renewing = true;  // LOGIN_AUTO goes on
       return;
     }
-    return Failed("no new session could be started");
+    return Failed(flow.failure + "; the session has ended, the next try asks with a new token if there is one");
   }
   if (r.eventStatus == OperationStatus::OK) return Failed(flow.failure);
   Failed(flow.failure + "; the token's status is unknown (" + Outcome(r.eventStatus, r.code, r.error) + ")");
