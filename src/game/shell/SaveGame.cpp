@@ -315,6 +315,7 @@ void SaveGame::LoadAppState(int32_t slotNumber, const std::string& stateName, co
 
 bool SaveGame::LoadPending() { return flow.loginLoad; }
 bool SaveGame::SaveWaiting() { return flow.waiting.has_value() || flow.step == Step::Save; }
+bool SaveGame::Busy() { return flow.step != Step::None; }
 bool SaveGame::Idle() { return flow.step == Step::None && !flow.retryArmed && !flow.renewing; }
 const std::optional<std::string>& SaveGame::Owner() { return flow.owner; }
 

@@ -83,6 +83,8 @@ class SaveGame : public Component {
   static bool SaveWaiting();
   // Nothing in flight and no try waiting for its time.
   static bool Idle();
+  // One of the save game's requests is in flight.
+  static bool Busy();
   // The player the progress in memory belongs to (nothing: nobody yet).
   static const std::optional<std::string>& Owner();
   // Forgets owner, login, waiting progress and back-off (a new run).
