@@ -16,8 +16,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/SettingsMenu.h"
 #include "template/portal/Director.h"
-#include "template/network/RestAPI.h"
-#include "template/portal/Zubrak.h"
+#include "template/portal/PortalWiring.h"
 
 namespace hopsa {
 namespace {
@@ -48,10 +47,7 @@ void BuildHomeScene() {
   //    MenuBase) and the director register at theirs;
   // 3. the bootstrap itself, whose creation starts the client and publishes
   //    INIT, heard by the menu.
-  GameObject& bootstrap = GameObject::Create("Zubrak");
-  bootstrap.AddComponent<network::RestAPI>();
-  scene_parts::SettingsMenu();
-  bootstrap.AddComponent<Zubrak>();
+  WirePortal({.beforeBootstrap = [] { scene_parts::SettingsMenu(); }});
   // The game's side of the portal shell, listening to the settings menu.
   GameObject::Create("Director").AddComponent<Director>();
   SaveGame::renewSession = scene_parts::RenewPortalSession;
