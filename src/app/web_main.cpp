@@ -20,6 +20,7 @@
 #include "engine/World.h"
 #include "game/options/PlayerOptions.h"
 #include "game/shell/Character.h"
+#include "game/shell/SaveGame.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebJs.h"
 #include "platform/web/WebServices.h"
@@ -152,6 +153,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hopsa_web_completed_ticks() {
     if (o && !o->IsDestroyed() && o->name == hopsa::Character::kCompletedChild && o->activeInHierarchy()) ++n;
   return n;
 }
+
+// The page goes (pagehide): a progress that waits to be stored goes once
+// more, as a request that outlives the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void hopsa_web_page_hide() { hopsa::SaveGame::SendAsThePageGoes(); }
 
 int main() {
   const int status = hopsa::Start();

@@ -425,6 +425,31 @@ bool SaveGame::TryOnceMore() {
   return flow.step != Step::None;
 }
 
+bool SaveGame::SendAsThePageGoes() {
+  if (!SaveWaiting() || !RestAPI::UserLogged || flow.owner != User() || !RestAPI::appStateService) return false;
+  if (!flow.read) {
+    Log::Warning("SaveGame: the page goes before the stored progress was read; the progress is not stored");
+    return false;
+  }
+  auto blob = SaveBlob::Pack(AppState::Current());
+  if (!blob) return false;
+  network::AppState_SaveAppState::RequestData data;
+  data.token = RestAPI::Token();
+  data.slotNumber = kSlot;
+  data.metaData = kMetadata;
+  data.data = {network::data::StateData{kStateName, *blob}};
+  HttpRequest request;
+  request.url = RestAPI::Url();
+  if (size_t at = request.url.find("{0}"); at != std::string::npos) request.url.replace(at, 3, "AppState");
+  request.body = network::AppState_SaveAppState::Request(data);  // the save request's text, as ever
+  request.headerName = "Content-Type";
+  request.headerValue = "application/json";
+  request.timeoutSeconds = 0;
+  request.keepalive = true;
+  Services::Http().Post(std::move(request), [](HttpResponse) {});
+  return true;
+}
+
 void SaveGame::ClearSaveState() {
   if (network::AppState* slots = RestAPI::appStateService.get()) slots->RemoveAppState(kSlot, RestAPI::Token());
 }

@@ -67,6 +67,11 @@ class SaveGame : public Component {
   // At quit: a progress that waits is tried once more, the load and save
   // running without waiting for the back-off. True when one was started.
   static bool TryOnceMore();
+  // The browser page goes: a progress that waits, in a login whose stored
+  // progress was read, is sent as it is in memory (which holds what was read)
+  // in one request that outlives the page (keepalive); nobody hears its
+  // answer. True when one was sent.
+  static bool SendAsThePageGoes();
 
   // The diagnostic slot listing (a development control).
   void GetAppStatesButtonHandler();
