@@ -321,6 +321,43 @@ TEST_F(SaveFaultsTest, ThePortalDownThenUpIsTriedAgainWithAGrowingWait) {
   EXPECT_FALSE(SaveWaitingMark::Shown());
 }
 
+TEST_F(SaveFaultsTest, AtQuitAWaitingSaveIsTriedOnceMoreButNeverBlind) {
+  StartGame();
+  ASSERT_TRUE(Recovered());
+  const std::string done = With(rich, {{H::Kirra, D::Medium}});
+  // The window closes: the save that waits for its next try goes at once.
+  ASSERT_TRUE(sim().Fault("saveAppState=status:500@1"));
+  hopsa::AppState::LevelCompleted(H::Kirra, D::Medium);
+  ASSERT_TRUE(StepUntil([] { return SaveGame::Idle() == false && !SaveGame::Busy(); }));  // waiting for its try
+  ASSERT_TRUE(SaveGame::TryOnceMore());
+  ASSERT_TRUE(StepUntil([] { return !SaveGame::SaveWaiting(); }, 30));  // well before the 2 s back-off
+  EXPECT_EQ(demo->Stored(), done);
+
+  // The page goes: one keepalive request with the progress in memory.
+  ASSERT_TRUE(sim().Fault("saveAppState=status:500@1"));
+  hopsa::AppState::LevelCompleted(H::Kirra, D::Hard);
+  ASSERT_TRUE(StepUntil([] { return SaveGame::Idle() == false && !SaveGame::Busy(); }));
+  ASSERT_TRUE(SaveGame::SendAsThePageGoes());
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(demo->Stored(), With(rich, {{H::Kirra, D::Medium}, {H::Kirra, D::Hard}}));
+
+  // A login whose stored progress was never read sends nothing, however it goes.
+  SaveGame::ResetFlow();
+  hopsa::AppState::SetState(SaveState());
+  hopsa::AppState::Init();
+  ASSERT_TRUE(sim().Fault("loadAppState=status:500"));
+  SaveGame::Load();
+  hopsa::AppState::LevelCompleted(H::Oskel, D::Easy);
+  ASSERT_TRUE(StepUntil([] { return SaveGame::Idle() == false && !SaveGame::Busy(); }));
+  const size_t mark = RecordCount();
+  EXPECT_FALSE(SaveGame::SendAsThePageGoes());
+  ASSERT_TRUE(SaveGame::TryOnceMore());  // it loads first
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(OperationsSince(mark), (Lines{"loadAppState"}));
+  ASSERT_TRUE(sim().ClearFaults());
+  EXPECT_EQ(demo->Stored(), With(rich, {{H::Kirra, D::Medium}, {H::Kirra, D::Hard}}));
+}
+
 TEST_F(SaveFaultsTest, PlayBeforeTheLoginIsMergedIntoTheStoredProgress) {
   demo->Store(Progress({{H::Tumbo, D::Easy}}));
   StartGame(/*storedLogin=*/false);
