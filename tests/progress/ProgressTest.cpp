@@ -247,6 +247,10 @@ TEST_F(ProgressTest, StoredProgressIsReadMemberByMemberAndKeepsWhatItCannotUse) 
       {R"({"HighScore":{"keys":[9,0],"values":[3,5]},"LevelCompleted":{"keys":[0],"values":[{"keys":[0,5,1],"values":[true,true,false]}]}})",
        R"({"TotalHighScore":0,"HighScore":{"keys":[9,0],"values":[3,5]},"LevelCompleted":{"keys":[0],"values":[{"keys":[0,5,1],"values":[true,true,false]}]}})",
        "key this version does not know"},
+      // A hero given twice, a sixth difficulty only in the second: it stays, after the others.
+      {R"({"LevelCompleted":{"keys":[1,1],"values":[{"keys":[0],"values":[true]},{"keys":[0,5,1],"values":[false,true,true]}]}})",
+       R"({"TotalHighScore":0,"HighScore":{"keys":[],"values":[]},"LevelCompleted":{"keys":[1],"values":[{"keys":[0,1,5],"values":[true,true,true]}]}})",
+       "repeats the key Kirra"},
       // New members, at the top and inside a map, are kept (top ones after LevelCompleted).
       {R"({"Stars":[1,2],"TotalHighScore":2,"HighScore":{"keys":[],"values":[],"since":7}})",
        R"({"TotalHighScore":2,"HighScore":{"keys":[],"values":[],"since":7},"LevelCompleted":{"keys":[],"values":[]},"Stars":[1,2]})",

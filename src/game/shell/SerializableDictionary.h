@@ -190,7 +190,8 @@ class SerializableDictionary {
     for (const Kept& k : memory.kept_) {
       bool known = false;
       for (const Kept& o : kept_) known = known || o.key == k.key;
-      if (!known) kept_.push_back({SIZE_MAX, k.key, k.value});
+      // After every entry there is now: where reading the written map puts it.
+      if (!known) kept_.push_back({entries_.size(), k.key, k.value});
     }
     for (const auto& [name, value] : memory.members_.items())
       if (!members_.contains(name)) members_[name] = value;
@@ -205,7 +206,7 @@ class SerializableDictionary {
 
  private:
   // An entry this version cannot read, in its place: before the known entry
-  // of index `before` (SIZE_MAX: at the end).
+  // of index `before` (the number of entries: after them all).
   struct Kept {
     size_t before;
     Json key, value;
