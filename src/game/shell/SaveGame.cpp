@@ -103,6 +103,7 @@ void Arm(double seconds) {
   flow.retryArmed = true;
   RetryTimer::instance->Invoke(seconds, [] {
     flow.retryArmed = false;
+    flow.renewing = false;  // a new session that never answered does not stop the tries
     Next();
   });
 }
@@ -398,7 +399,8 @@ void SaveGame::TokenStatusHandler(const network::events::Token_GetStatusEventRes
     flow.sending.reset();
     if (renewSession && renewSession()) {
       Log::Warning("SaveGame: " + flow.failure + "; the session has ended, a new one is made");
-      flow.renewing = true;  // LOGIN_AUTO goes on
+      flow.renewing = true;  // LOGIN_AUTO goes on (or, without one, the longest wait's try)
+      Arm(kLastRetry);
       return;
     }
     return Failed(flow.failure + "; the session has ended, the next try asks with a new token if there is one");
