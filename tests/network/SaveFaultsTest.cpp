@@ -358,6 +358,24 @@ TEST_F(SaveFaultsTest, AtQuitAWaitingSaveIsTriedOnceMoreButNeverBlind) {
   EXPECT_EQ(demo->Stored(), With(rich, {{H::Kirra, D::Medium}, {H::Kirra, D::Hard}}));
 }
 
+TEST_F(SaveFaultsTest, ALoadPastTheDeadlineGivesThePlayControlBackAndItsLateAnswerIsStillUsed) {
+  backend.SetFps(2);  // half a second of game clock a frame: the deadline comes before the slow answers
+  ASSERT_TRUE(sim().Fault("loadAppState=delay:3000@2"));
+  const std::string fresh = Memory();
+  StartGame();
+  ASSERT_TRUE(RestAPI::UserLogged);
+  ASSERT_TRUE(play);
+  EXPECT_FALSE(play->interactable);
+  ASSERT_TRUE(StepUntil([] { return !SaveGame::LoadPending(); }));
+  EXPECT_TRUE(play->interactable) << "the deadline gives the play control back";
+  EXPECT_TRUE(log->Contains("no answer to the progress load within 15 s")) << log->All();
+  EXPECT_EQ(Memory(), fresh);
+  hopsa::AppState::LevelCompleted(H::Kirra, D::Medium);  // played meanwhile
+  ASSERT_TRUE(Recovered());
+  EXPECT_EQ(Memory(), With(rich, {{H::Kirra, D::Medium}}));
+  EXPECT_EQ(demo->Stored(), With(rich, {{H::Kirra, D::Medium}}));
+}
+
 TEST_F(SaveFaultsTest, PlayBeforeTheLoginIsMergedIntoTheStoredProgress) {
   demo->Store(Progress({{H::Tumbo, D::Easy}}));
   StartGame(/*storedLogin=*/false);

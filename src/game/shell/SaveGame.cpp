@@ -51,8 +51,11 @@ struct Flow {
   double backoff = 0;                // the wait before the next try; 0: none failed
   bool retryArmed = false;
   bool renewing = false;             // a new session is under way
+  int loadsOut = 0;                  // loads sent and not answered (one may be late)
 };
 Flow flow;
+
+void LoadDeadline();
 
 // Ends a load that never answered: the play control must not stay off.
 class LoadWatch : public Component {
@@ -61,10 +64,7 @@ class LoadWatch : public Component {
   void Awake() override {
     pending = this;
     DontDestroyOnLoad(gameObject());
-    Invoke(SaveGame::kLoadDeadline, [] {
-      Log::Warning("SaveGame: no answer to the progress load yet; the play control is enabled again");
-      SaveGame::EndLoad();
-    });
+    Invoke(SaveGame::kLoadDeadline, LoadDeadline);
   }
 };
 
@@ -190,6 +190,7 @@ void Arrived(const std::optional<SaveState>& stored) {
 }
 
 void StartLoad() {
+  ++flow.loadsOut;
   flow.step = Step::Load;
   flow.stepUser = User();
   SaveGame::LoadAppState(kSlot, kStateName, RestAPI::Token());
@@ -199,6 +200,18 @@ void StartLoad() {
 void Next() {
   if (flow.step != Step::None || flow.retryArmed || flow.renewing || !RestAPI::UserLogged) return;
   if (!flow.read || flow.waiting) StartLoad();
+}
+
+// No answer to the login's load within kLoadDeadline: the play control comes
+// back, and the load counts as failed (tried again after the back-off); an
+// answer that still comes is used.
+void LoadDeadline() {
+  SaveGame::EndLoad();
+  if (flow.step == Step::Load)
+    Failed("no answer to the progress load within " + std::to_string(static_cast<int>(SaveGame::kLoadDeadline)) +
+           " s; the play control is enabled again");
+  else
+    Log::Warning("SaveGame: the progress load has not ended yet; the play control is enabled again");
 }
 
 void AskTokenStatus(const std::string& why) {
@@ -310,6 +323,8 @@ void SaveGame::LoadAppState(int32_t slotNumber, const std::string& stateName, co
   Diagnostic("AppState: LoadAppState");
   network::AppState* slots = RestAPI::appStateService.get();
   if (!slots) return;
+  // One registration however many loads are out (removal takes every equal one).
+  AppState_LoadAppStateEvent::RemoveEventListener(AppState_LoadAppStateEvent::Type::LOAD_APP_STATE, LoadAppStateHandler);
   AppState_LoadAppStateEvent::AddEventListener(AppState_LoadAppStateEvent::Type::LOAD_APP_STATE, LoadAppStateHandler);
   slots->LoadAppState(slotNumber, stateName, token);
 }
@@ -331,7 +346,15 @@ void SaveGame::ResetFlow() {
 void SaveGame::LoadAppStateHandler(const network::events::AppState_LoadAppStateEventResponse& r) {
   Diagnostic("AppState: LoadAppStateHandler eventStatus: " + Name(r.eventStatus) + ", code: " + std::to_string(r.code) +
              ", error: " + r.error.value_or("") + ", state: \n" + r.state.value_or(""));
-  AppState_LoadAppStateEvent::RemoveEventListener(AppState_LoadAppStateEvent::Type::LOAD_APP_STATE, LoadAppStateHandler);
+  if (flow.loadsOut > 0) --flow.loadsOut;
+  if (flow.loadsOut == 0)
+    AppState_LoadAppStateEvent::RemoveEventListener(AppState_LoadAppStateEvent::Type::LOAD_APP_STATE,
+                                                    LoadAppStateHandler);
+  // A late answer (its load given up at the deadline) is used while the next try waits.
+  if (flow.step == Step::None && flow.retryArmed && !flow.read) {
+    Disarm();
+    flow.step = Step::Load;
+  }
   if (flow.step != Step::Load) return;
   if (Stale()) {
     flow.step = Step::None;
