@@ -98,7 +98,7 @@ class SaveGame : public Component {
   static void EndLoad();
 
  private:
-  friend struct SaveSteps;  // the steps of the flow (SaveGame.cpp) send through the operations above
+  friend struct SaveSteps;  // the steps of the flow (SaveGame.cpp) send through the operations below
   static void SaveAppState(int32_t slotNumber, const std::string& metaData, const std::string& stateName,
                            const std::string& state, const std::string& token);
   static void SetButtonsEnabled(bool enabled);
