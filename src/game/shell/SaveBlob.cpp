@@ -33,9 +33,11 @@ std::optional<std::string> SaveBlob::UnpackText(const std::string& blob, std::st
   return json;
 }
 
-std::optional<SaveState> SaveBlob::Unpack(const std::string& blob, std::string& why, std::vector<std::string>* notes) {
+std::optional<SaveState> SaveBlob::Unpack(const std::string& blob, std::string& why, std::vector<std::string>* notes,
+                                          std::string* text) {
   auto json = UnpackText(blob, why);
   if (!json) return std::nullopt;
+  if (text) *text = *json;
   try {
     return SaveState::FromJson(*json, notes);
   } catch (const std::exception& e) {

@@ -26,9 +26,10 @@ class SaveBlob {
   static std::optional<std::string> UnpackText(const std::string& blob, std::string& why);
   // The progress inside a blob, read member by member (SaveState::FromJson);
   // nothing with `why` when there is no readable progress at all. What was
-  // read as absent is described in `notes`.
+  // read as absent is described in `notes`; `json` (when given) receives the
+  // JSON text unpacked.
   static std::optional<SaveState> Unpack(const std::string& blob, std::string& why,
-                                         std::vector<std::string>* notes = nullptr);
+                                         std::vector<std::string>* notes = nullptr, std::string* json = nullptr);
 };
 
 }  // namespace hopsa

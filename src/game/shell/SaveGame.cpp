@@ -366,13 +366,14 @@ void SaveGame::LoadAppStateHandler(const network::events::AppState_LoadAppStateE
       if (!r.state || r.state->empty()) return Arrived(std::nullopt);  // an empty slot
       std::string why;
       std::vector<std::string> notes;
-      std::optional<SaveState> stored = SaveBlob::Unpack(*r.state, why, &notes);
+      std::string json;
+      std::optional<SaveState> stored = SaveBlob::Unpack(*r.state, why, &notes, &json);
+      if (!json.empty()) Diagnostic("uncompressed " + json);
       if (!stored) {
         Log::Warning("SaveGame: the stored progress could not be read (" + why +
                      "); the next save will replace it");
         return Arrived(std::nullopt);
       }
-      Diagnostic("uncompressed " + stored->ToJson());
       for (const std::string& note : notes) Log::Warning("SaveGame: stored progress: " + note);
       return Arrived(stored);
     }
