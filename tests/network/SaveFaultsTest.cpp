@@ -23,6 +23,7 @@
 namespace hopsa::test {
 namespace {
 using network::AppState_LoadAppState;
+using network::AppState_RemoveAppState;
 using network::AppState_SaveAppState;
 using network::RestAPI;
 using network::Token_CreateToken;
@@ -62,6 +63,12 @@ class Device {
     sim_.Post("AppState", AppState_SaveAppState::Request(save));
   }
   void Store(const SaveState& state) { Store(*SaveBlob::Pack(state)); }
+  void Remove() {
+    AppState_RemoveAppState::RequestData remove;
+    remove.token = Session();
+    remove.slotNumber = 0;
+    sim_.Post("AppState", AppState_RemoveAppState::Request(remove));
+  }
   // Slot 0's stored text ("" when empty).
   std::string StoredText() {
     AppState_LoadAppState::RequestData load;
@@ -162,7 +169,7 @@ class SaveFaultsTest : public SettingsTest {
 
 // One row: a fault on one step; what slot 0 holds before the game starts.
 enum class When { AtStart, AfterLogin };
-enum class Slot { Rich, Newer, Refused };
+enum class Slot { Rich, Newer, Refused, Empty };
 struct Row {
   const char* what;
   std::vector<const char*> faults;
@@ -170,7 +177,9 @@ struct Row {
   Slot slot = Slot::Rich;
   std::string blob = "";  // Slot::Refused: the stored text
   bool refusedSave = false;  // the portal also answers the save once with ERROR (a live token)
+  bool refusedLoad = false;  // the portal answers the login's load once with ERROR
 };
+const char* kErrorAnswer = R"({"version":3,"headers":[],"bodies":[{"data":[{"status":"ERROR"}]}]})";
 void PrintTo(const Row& row, std::ostream* os) { *os << row.what; }
 
 std::string Gz(const std::string& text) { return tools::Coder::EncodeBase64Bytes(*ZlibCompression().Gzip(text)); }
@@ -189,6 +198,9 @@ const Row kRows[] = {
     {"load nobodies", {"loadAppState=nobodies@1"}},
     {"load nodata", {"loadAppState=nodata@1"}},
     {"load twice, then the slot list", {"loadAppState=status:503@2", "getAppStates=drop@1"}},
+    {"load ERROR, slot 0 listed: a failed load", {}, When::AtStart, Slot::Rich, "", false, true},
+    {"load ERROR, slot 0 not listed: an empty slot", {}, When::AtStart, Slot::Empty, "", false, true},
+    {"load ERROR, then the slot list ERROR too", {}, When::AtStart, Slot::Rich, "", false, true},
     {"load: a newer version's blob", {}, When::AtStart, Slot::Newer},
     {"load: a blob not Base64", {}, When::AtStart, Slot::Refused, "*not base64*"},
     {"load: a blob not gzip", {}, When::AtStart, Slot::Refused, "cGxhaW4gdGV4dA=="},
@@ -225,10 +237,16 @@ TEST_P(SaveFaultRow, EndsWithTheWholeProgressStored) {
     stored = *SaveBlob::PackText(j.dump());
   } else if (row.slot == Slot::Refused) {
     stored = row.blob;
+  } else if (row.slot == Slot::Empty) {
+    stored = "";
   } else {
     stored = *SaveBlob::Pack(rich);
   }
-  demo->Store(stored);
+  if (row.slot == Slot::Empty) demo->Remove();
+  else demo->Store(stored);
+  if (row.refusedLoad) ASSERT_TRUE(sim().Answer("loadAppState", kErrorAnswer));
+  if (std::string(row.what).find("slot list ERROR") != std::string::npos)
+    ASSERT_TRUE(sim().Answer("getAppStates", kErrorAnswer));
   const bool login = std::string(row.what).rfind("login", 0) == 0;
   if (row.when == When::AtStart)
     for (const char* f : row.faults) ASSERT_TRUE(sim().Fault(f));
@@ -249,13 +267,13 @@ TEST_P(SaveFaultRow, EndsWithTheWholeProgressStored) {
   if (row.when == When::AfterLogin) {
     for (const char* f : row.faults) ASSERT_TRUE(sim().Fault(f));
     if (row.refusedSave)
-      ASSERT_TRUE(sim().Answer("saveAppState", R"({"version":3,"headers":[],"bodies":[{"data":[{"status":"ERROR"}]}]})"));
+      ASSERT_TRUE(sim().Answer("saveAppState", kErrorAnswer));
   }
   if (!login) hopsa::AppState::LevelCompleted(H::Kirra, D::Medium);
   ASSERT_TRUE(Recovered()) << log->All();
 
   std::string expected;
-  if (row.slot == Slot::Refused) {
+  if (row.slot == Slot::Refused || row.slot == Slot::Empty) {
     expected = With(Progress({}), {{H::Kirra, D::Medium}});
   } else {
     std::string why;
@@ -266,7 +284,10 @@ TEST_P(SaveFaultRow, EndsWithTheWholeProgressStored) {
   EXPECT_EQ(demo->Stored(), expected);
   EXPECT_EQ(Memory(), expected);
   EXPECT_FALSE(SaveWaitingMark::Shown());
-  if (!row.faults.empty()) {
+  if (row.slot == Slot::Empty) {
+    EXPECT_FALSE(log->Contains("SaveGame: ")) << "an empty slot is no failure: " << log->All();
+  }
+  if (!row.faults.empty() || (row.refusedLoad && row.slot != Slot::Empty)) {
     EXPECT_TRUE(log->Contains("SaveGame: ") || login) << log->All();
   }
 }
