@@ -12,6 +12,7 @@
 #include "game/sound/AudioPlayer.h"
 #include "scenes/ControlsScene.h"
 #include "scenes/GameScenes.h"
+#include "template/presentation/PortraitPlacement.h"
 
 namespace hopsa {
 namespace {
@@ -64,35 +65,59 @@ void BuildCalibrationScene() {
   });
   Ref<CalibrationScreen> self = &screen;
 
-  scene_parts::Label(canvas, "Title", {0, 300}, {900, 64}, "Ladění zvuku a obrazu", 46, kInk);
-  scene_parts::Label(canvas, "Subtitle", {0, 248}, {1000, 40},
-                     "Pro dospělé: ťukejte do rytmu, hra si změří zpoždění.", 26, kInk);
+  // In portrait the screen is a column (design pixels, within 1280 x 1280):
+  // the title, the two values side by side, the status, then the buttons,
+  // each at least 175 design pixels high (49 CSS px on a phone 360 CSS px wide).
+  auto portrait = [](GameObject& o, Vec2 pos, float scale) { PortraitPlacement::ScaledBy(o, pos, scale); };
+  auto portraitText = [&](Text& t, Vec2 pos, float scale) { portrait(t.gameObject(), pos, scale); };
+
+  portraitText(scene_parts::Label(canvas, "Title", {0, 300}, {900, 64}, "Ladění zvuku a obrazu", 46, kInk), {0, 590},
+               1.3f);
+  portraitText(scene_parts::Label(canvas, "Subtitle", {0, 248}, {1000, 40},
+                                  "Pro dospělé: ťukejte do rytmu, hra si změří zpoždění.", 26, kInk),
+               {0, 515}, 1.2f);
 
   // The two values, each under its picture.
-  scene_parts::MenuPanel(canvas, "SoundPlate", {-250, 70}, {380, 250});
-  Picture(canvas, "SoundIcon", {-250, 120}, {120, 120}, "Images/Calibration/Sound");
-  scene_parts::Label(canvas, "SoundLabel", {-250, 35}, {360, 40}, "Zvuk", 30, kInk);
+  constexpr float kValueScale = 1.5f;
+  // A landscape offset from a plate's centre (y 70), scaled about the
+  // portrait plate's centre (x, 250).
+  auto value = [](float x) { return [=](float dy) { return Vec2{x, 250 + dy * kValueScale}; }; };
+  auto sound = value(-300), sight = value(300);
+  portrait(scene_parts::MenuPanel(canvas, "SoundPlate", {-250, 70}, {380, 250}), sound(0), kValueScale);
+  portrait(Picture(canvas, "SoundIcon", {-250, 120}, {120, 120}, "Images/Calibration/Sound").gameObject(), sound(50),
+           kValueScale);
+  portraitText(scene_parts::Label(canvas, "SoundLabel", {-250, 35}, {360, 40}, "Zvuk", 30, kInk), sound(-35),
+               kValueScale);
   screen.audioValue = &scene_parts::Label(canvas, "SoundValue", {-250, -10}, {360, 50}, "", 40, Color::Black());
-  scene_parts::MenuPanel(canvas, "SightPlate", {250, 70}, {380, 250});
-  Picture(canvas, "SightIcon", {250, 120}, {120, 120}, "Images/Calibration/Sight");
-  scene_parts::Label(canvas, "SightLabel", {250, 35}, {360, 40}, "Obraz", 30, kInk);
+  portraitText(*screen.audioValue, sound(-80), kValueScale);
+  portrait(scene_parts::MenuPanel(canvas, "SightPlate", {250, 70}, {380, 250}), sight(0), kValueScale);
+  portrait(Picture(canvas, "SightIcon", {250, 120}, {120, 120}, "Images/Calibration/Sight").gameObject(), sight(50),
+           kValueScale);
+  portraitText(scene_parts::Label(canvas, "SightLabel", {250, 35}, {360, 40}, "Obraz", 30, kInk), sight(-35),
+               kValueScale);
   screen.visualValue = &scene_parts::Label(canvas, "SightValue", {250, -10}, {360, 50}, "", 40, Color::Black());
+  portraitText(*screen.visualValue, sight(-80), kValueScale);
 
-  scene_parts::MenuPanel(canvas, "StatusPlate", {0, -95}, {1220, 64});
+  GameObject& statusPlate = scene_parts::MenuPanel(canvas, "StatusPlate", {0, -95}, {1220, 64});
+  PortraitPlacement::ScaledCentered(statusPlate, {0, -10}, {1240, 80});
   screen.status = &scene_parts::Label(canvas, "Status", {0, -95}, {1180, 44},
                                       "Klávesy, myš, dotyk i ovladač: ťukejte spolu s cvaknutím.", 28, kInk);
+  PortraitPlacement::ScaledCentered(screen.status->gameObject(), {0, -10}, {1200, 55});
 
   Button& start = scene_parts::MenuButton(canvas, "Start", {0, -200}, {300, 110}, "Začít", nullptr, 40);
+  portrait(start.gameObject(), {0, -200}, 1.7f);
   start.onClick.AddListener([self] {
     if (self) self->StartRounds();
   });
   screen.startButton = &start;
   Button& reset = scene_parts::MenuButton(canvas, "Reset", {-390, -205}, {280, 96}, "Vynulovat", nullptr, 30);
+  portrait(reset.gameObject(), {-330, -450}, 1.85f);
   reset.onClick.AddListener([self] {
     if (self) self->ResetOffsets();
   });
   Button& controls = scene_parts::MenuButton(canvas, "Controls", {390, -205}, {280, 96}, "Ovládání",
                                              "Images/Calibration/Controls", 30);
+  portrait(controls.gameObject(), {330, -450}, 1.85f);
   controls.onClick.AddListener([] { scene_parts::LoadMenu(ControlsScreen::kScene); });
   start.tabOrder = 1;
   reset.tabOrder = 2;
@@ -107,18 +132,20 @@ void BuildCalibrationScene() {
     a.color = Color{1, 1, 1, 0};  // the sky shows through
   });
   (void)area;
-  scene_parts::MenuPanel(layer, "RoundPlate", {0, 250}, {1000, 110});
+  portrait(scene_parts::MenuPanel(layer, "RoundPlate", {0, 250}, {1000, 110}), {0, 420}, 1.2f);
   screen.roundText = &scene_parts::Label(layer, "RoundText", {0, 250}, {960, 60}, "", 40, kInk);
-  Picture(layer, "Speaker", {0, 50}, {200, 200}, "Images/Calibration/Sound");
+  portraitText(*screen.roundText, {0, 420}, 1.2f);
+  portrait(Picture(layer, "Speaker", {0, 50}, {200, 200}, "Images/Calibration/Sound").gameObject(), {0, 120}, 1.6f);
   // The mark is small (under a tenth of the screen) and lights 100 ms of
   // every 600 ms: far from the size and rate that can harm.
   GameObject& mark = Picture(layer, "FlashMark", {0, 50}, {120, 120}, "Images/Demo/Star").gameObject();
   if (!mark.GetComponent<Image>()->sprite) mark.GetComponent<Image>()->color = Color{1, 0.8f, 0.1f, 1};
+  portrait(mark, {0, 120}, 1.6f);
   screen.flashMark = &mark;
   // One dot per beat, filled as the taps come.
-  constexpr float kDot = 36, kGap = 14;
+  constexpr float kDot = 36, kGap = 14, kDotScale = 1.6f;
   const float width = calibration::kBeats * kDot + (calibration::kBeats - 1) * kGap;
-  scene_parts::MenuPanel(layer, "TapDotsPlate", {0, -130}, {width + 60, 66});
+  portrait(scene_parts::MenuPanel(layer, "TapDotsPlate", {0, -130}, {width + 60, 66}), {0, -250}, kDotScale);
   for (int i = 0; i < calibration::kBeats; ++i) {
     const float x = -width / 2 + kDot / 2 + static_cast<float>(i) * (kDot + kGap);
     GameObject& dot = GameObject::Create("TapDot", &layer);
@@ -128,10 +155,12 @@ void BuildCalibrationScene() {
       im.raycastTarget = false;
       im.color = CalibrationScreen::kDotEmpty;
     }));
+    portrait(dot, {x * kDotScale, -250}, kDotScale);
   }
-  scene_parts::MenuPanel(layer, "RoundHintPlate", {0, -230}, {1000, 60});
-  scene_parts::Label(layer, "RoundHint", {0, -230}, {960, 40}, "Klávesy, myš, dotyk i ovladač. Esc = přerušit.", 26,
-                     kInk);
+  portrait(scene_parts::MenuPanel(layer, "RoundHintPlate", {0, -230}, {1000, 60}), {0, -420}, 1.2f);
+  portraitText(scene_parts::Label(layer, "RoundHint", {0, -230}, {960, 40}, "Klávesy, myš, dotyk i ovladač. Esc = přerušit.",
+                                  26, kInk),
+               {0, -420}, 1.2f);
   screen.roundLayer = &layer;
 }
 

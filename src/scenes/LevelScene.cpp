@@ -34,6 +34,7 @@
 #include "game/level/presentation/Celebration.h"
 #include "game/level/presentation/HelpLights.h"
 #include "game/level/presentation/HorizontalMove.h"
+#include "game/level/presentation/InputHintPicture.h"
 #include "game/level/presentation/LabelPlate.h"
 #include "game/level/presentation/TurnLight.h"
 #include "game/shell/AppController.h"
@@ -274,17 +275,20 @@ void LevelLayout::TutorialHints() {
   // Tutorial hints under the two input areas.
   GameObject& tutorial = GameObject::Create("Tutorial");
   tutorial.AddComponent<Fader>();
-  // On touch screens the hints show a finger tapping the area instead of a key.
-  const bool touch = Application::isMobilePlatform();
-  GameObject& hintLeft = SpriteObject("TutorialLeft", touch ? "Images/Level/TutorialTouchLeft" : "Images/Level/TutorialLeft",
-                                      {-2.3f, -2.2f, 0}, 8, &tutorial);
-  hintLeft.transform.localScale = Vec3(0.5f, 0.5f, 1);
-  hintLeft.AddComponent<Fader>();
-  GameObject& hintRight = SpriteObject("TutorialRight",
-                                       touch ? "Images/Level/TutorialTouchRight" : "Images/Level/TutorialRight",
-                                       {4.2f, -2.2f, 0}, 8, &tutorial);
-  hintRight.transform.localScale = Vec3(0.5f, 0.5f, 1);
-  hintRight.AddComponent<Fader>();
+  // The hints show what the player presses: a finger tapping the area for a
+  // touch player, the arrow key otherwise, switching as the player does.
+  auto hint = [&](const char* name, const char* keys, const char* touch, float x) -> GameObject& {
+    GameObject& o = SpriteObject(name, keys, {x, -2.2f, 0}, 8, &tutorial);
+    o.transform.localScale = Vec3(0.5f, 0.5f, 1);
+    o.AddComponent<Fader>();
+    o.AddComponent<InputHintPicture>([&](InputHintPicture& p) {
+      p.keys = Resources::LoadSprite(keys);
+      p.touch = Resources::LoadSprite(touch);
+    });
+    return o;
+  };
+  GameObject& hintLeft = hint("TutorialLeft", "Images/Level/TutorialLeft", "Images/Level/TutorialTouchLeft", -2.3f);
+  GameObject& hintRight = hint("TutorialRight", "Images/Level/TutorialRight", "Images/Level/TutorialTouchRight", 4.2f);
   tutorial.AddComponent<Tutorial>([&](Tutorial& t) {
     t.left = &hintLeft;
     t.right = &hintRight;
