@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/options/PlayerOptions.h"
 #include "game/shell/Character.h"
+#include "game/shell/SaveGame.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebJs.h"
 #include "platform/web/WebServices.h"
@@ -190,6 +191,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hopsa_web_object_rect(const char* name, floa
   out[5] = static_cast<float>(Time::frameCount);
   return 1;
 }
+
+// The page goes (pagehide): a progress that waits to be stored goes once
+// more, as a request that outlives the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void hopsa_web_page_hide() { hopsa::SaveGame::SendAsThePageGoes(); }
 
 int main() {
   const int status = hopsa::Start();

@@ -8,6 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIElement.h"
+#include "engine/Services.h"
+#include "template/network/RestAPI.h"
+#include "template/portal/Zubrak.h"
 #include "template/portal/settings/RegisterCheck.h"
 #include "template/portal/settings/Settings.h"
 
@@ -226,6 +229,15 @@ GameObject& SettingsMenu() {
     s.registerCheck = &check;
   });
   return root;
+}
+
+bool RenewPortalSession() {
+  if (Settings* menu = Settings::instance.get()) return menu->RenewSession();
+  if (Application::platform() == RuntimePlatform::WebGL) {
+    const std::string token = Zubrak::GetToken();
+    if (!token.empty()) network::RestAPI::SetToken(token);
+  }
+  return false;
 }
 
 }  // namespace hopsa::scene_parts

@@ -157,8 +157,10 @@ void Settings::ButtonLoginHandler_Inspector() {
   credentials = {Interface::FormLogin::inputFieldUser->text(), Interface::FormLogin::inputFieldPassword->text()};
   if (RestAPI::Token().empty())
     token->CreateToken(RestAPI::Uuid());
-  else
+  else {
+    statusAsked_ = true;
     token->GetStatus(RestAPI::Token());
+  }
   Tracker::Track(A::SETTINGS_LOGIN);
 }
 
@@ -189,6 +191,16 @@ void Settings::OpenRegisterAddress() {
 }
 
 // ---- service answers ----
+
+bool Settings::RenewSession() {
+  network::Token* token = RestAPI::tokenService.get();
+  if (!token || statusButtons != StatusButtons::ENABLED) return false;
+  statusButtons = StatusButtons::DISABLED;
+  loginMethod = LoginMethod::AUTO;
+  UpdateComponents();
+  token->CreateToken(RestAPI::Uuid());
+  return true;
+}
 
 void Settings::RestApiInitHandler(const network::events::RestAPIEventResponse& r) {
   if (r.eventStatus != network::events::SimpleStatus::OK) return;  // no services: the buttons stay disabled
@@ -226,6 +238,8 @@ void Settings::CreateTokenHandler(const network::events::Token_CreateTokenEventR
 }
 
 void Settings::GetTokenStatusHandler(const network::events::Token_GetStatusEventResponse& r) {
+  if (!statusAsked_) return;  // not the manual login's question
+  statusAsked_ = false;
   network::Token* token = RestAPI::tokenService.get();
   switch (r.eventStatus) {
     case OperationStatus::ERROR:  // dead, and emptied: a new token first

@@ -87,6 +87,13 @@ class Settings : public Component, public network::events::SettingsChannelHost {
   // Brings the bar, forms, console and background in line with the state.
   void UpdateComponents();
 
+  // A new session for a player whose token died while logged in: the
+  // automatic login from the stored credentials (createToken, then login),
+  // which publishes TOKEN and LOGIN_AUTO as at start. False, doing nothing,
+  // while another login is under way or before the automatic login at start
+  // has ended.
+  bool RenewSession();
+
   // Console texts.
   static constexpr const char* kLoginRefusedText = "Uživatele se nepodařilo přihlásit.\nZkontroluj přezdívku a heslo.";
   static constexpr const char* kNetworkErrorText = "Uživatele se nepodařilo přihlásit.\nPřipojení k internetu není dostupné.";
@@ -114,6 +121,9 @@ class Settings : public Component, public network::events::SettingsChannelHost {
   void UpdateBackground();
 
   void Publish(Type type, Status status);
+  // Set while a manual login waits for its token's status: only that answer
+  // is the menu's (the save game asks too, for its own reasons).
+  bool statusAsked_ = false;
   void SetPlaceholdersDefault();
   void ClearConsole();
   // The keyboard focus for the open menu: the nickname field (editing) or
