@@ -72,3 +72,4 @@ hopsaNames.mapping;
 hopsaNames.connected;
 hopsaNames.index;
 hopsaNames.timestamp;
+hopsaNames.keepalive;

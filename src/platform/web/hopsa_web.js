@@ -174,6 +174,11 @@ var LibraryHopsaWeb = {
         for (var b = 0; b < down.length; b++) if (down[b]) HW.events.push([2, HW.padKeys[b], 0, 0, e.timeStamp]);
         delete HW.padDown[e.gamepad.index];
       });
+      // The page goes: a progress that waits to be stored is sent once more,
+      // with keepalive, so the request outlives the page.
+      window.addEventListener('pagehide', function() {
+        if (typeof _hopsa_web_page_hide === 'function') _hopsa_web_page_hide();
+      });
 
       var AC = window.AudioContext || window.webkitAudioContext;
       if (AC) {
@@ -679,7 +684,7 @@ var LibraryHopsaWeb = {
   },
 
   // ---- HTTP POST (fetch) ----
-  hopsa_http_post: function(id, url, body, bodyLen, headerName, headerValue, timeoutMs, maxBytes) {
+  hopsa_http_post: function(id, url, body, bodyLen, headerName, headerValue, timeoutMs, maxBytes, keepalive) {
     var u = UTF8ToString(url);
     var data = HEAPU8.slice(body, body + bodyLen);
     var headers = {};
@@ -699,7 +704,7 @@ var LibraryHopsaWeb = {
     try { HW.posted.push(new URL(u, window.location.href).href); } catch (err) { HW.posted.push(u); }
     if (HW.posted.length > 64) HW.posted.shift();
     fetch(u, {method: 'POST', body: data, headers: headers, signal: abort ? abort.signal : undefined,
-              credentials: 'same-origin', cache: 'no-store'})
+              credentials: 'same-origin', cache: 'no-store', keepalive: !!keepalive})
       .then(function(r) {
         status = r.status;
         statusText = r.statusText;
