@@ -255,9 +255,9 @@ describe('size budgets', () => {
       };
     });
     t.diagnostic(`${(got.bytes / KiB).toFixed(1)} KiB until Home is ready`);
-    assert.ok(got.bytes / KiB <= budgets.untilHomeKiB, `${(got.bytes / KiB).toFixed(1)} KiB until Home, over its budget of ${budgets.untilHomeKiB} KiB`);
     assert.deepEqual(got.outside, [], 'Home asked for files outside the manifest\'s "home" list (scripts/build-web)');
     assert.deepEqual(errorsOf(messages), []);
+    assert.ok(got.bytes / KiB <= budgets.untilHomeKiB, `${(got.bytes / KiB).toFixed(1)} KiB until Home, over its budget of ${budgets.untilHomeKiB} KiB`);
     await context.close();
   });
 });
