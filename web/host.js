@@ -280,8 +280,10 @@
   load();
 
   // ---- installable and offline: the service worker (sw.js) ----
+  // Registered once Home is ready, so its precaching does not compete with
+  // the files the player waits for.
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function () {
+    window.addEventListener('hopsa-home-ready', function () {
       navigator.serviceWorker.register('sw.js').catch(function (err) {
         console.info('No offline copy: ' + err.message);
       });

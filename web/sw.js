@@ -16,7 +16,11 @@ var NEVER = /\/(rest|visit)(\/|\?|$)|\/portal-config\.json$/;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(PRECACHE.map(function (u) { return new Request(u, {cache: 'reload'}); }));
+    // A versioned name's content never changes, so the browser's HTTP cache
+    // may hand it over; the page, the manifest and the icons come fresh.
+    return cache.addAll(PRECACHE.map(function (u) {
+      return new Request(u, {cache: /\.[0-9a-f]{10}\.[a-z0-9]+$/.test(u) ? 'default' : 'reload'});
+    }));
   }));
 });
 
