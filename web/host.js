@@ -255,14 +255,11 @@
       started = true;
       Module.hopsaAssets = all[0];
       Module.wasmBinary = all[1];
-      // The data package's loader takes the package fetched here.
-      var data = all[2];
-      Module.getPreloadedPackage = function () { return data; };
-      var pageConfig = all[5];
-      if (pageConfig) {
-        // Read by the game at its start (src/app/web_main.cpp).
-        Module.preRun.push(function () { Module.FS_createDataFile('/', 'portal-config.json', pageConfig, true, true, true); });
-      }
+      // The files the game reads (src/platform/web/hopsa_files.js): the data
+      // package fetched here and the page's portal configuration, read by the
+      // game at its start as /portal-config.json (src/app/web_main.cpp).
+      Module.hopsaData = all[2];
+      if (all[5]) Module.hopsaPageConfig = all[5];
       parts.code = parts.data = 1;
       showProgress();
       // Home's pictures and sounds start loading while the Intro plays.
