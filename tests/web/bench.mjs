@@ -47,6 +47,8 @@ async function readTrace(cdp) {
 // Main-thread time per animation frame: the renderer main thread's top-level
 // tasks, each counted in the frame whose animation-frame call-back came last
 // before the task started (a frame's paint and raster follow its call-back).
+// Both as wall time and as the thread's own CPU time (which a machine busy
+// with other work inflates less).
 function framesFromTrace(events) {
   const main = events.find((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain' &&
                                   events.some((f) => f.pid === e.pid && f.name === 'FireAnimationFrame'));
@@ -64,25 +66,28 @@ function framesFromTrace(events) {
       end = t.ts + (t.dur || 0);
     }
   }
-  const perFrame = new Array(Math.max(0, starts.length - 1)).fill(0);
+  const wall = new Array(Math.max(0, starts.length - 1)).fill(0);
+  const cpu = wall.slice();
   let f = 0;
   for (const t of top) {
     while (f + 1 < starts.length && starts[f + 1] <= t.ts) f++;
-    if (t.ts < starts[0] || f >= perFrame.length) continue;
-    perFrame[f] += (t.dur || 0) / 1000;
+    if (t.ts < starts[0] || f >= wall.length) continue;
+    wall[f] += (t.dur || 0) / 1000;
+    cpu[f] += (t.tdur ?? t.dur ?? 0) / 1000;
   }
-  return perFrame;
+  return {wall, cpu};
 }
 
 // What the main thread spent its time on (HOPSA_WEB_BENCH_DETAIL=1): total
-// duration per trace event name, nested events counted in their parents too.
+// CPU time per trace event name, nested events counted in their parents too.
 function breakdown(events, perFrames) {
   const main = events.find((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain' &&
                                   events.some((f) => f.pid === e.pid && f.name === 'FireAnimationFrame'));
   if (!main) return '';
   const total = new Map();
   for (const e of events)
-    if (e.pid === main.pid && e.tid === main.tid && e.ph === 'X') total.set(e.name, (total.get(e.name) || 0) + (e.dur || 0));
+    if (e.pid === main.pid && e.tid === main.tid && e.ph === 'X')
+      total.set(e.name, (total.get(e.name) || 0) + (e.tdur ?? e.dur ?? 0));
   return [...total].sort((a, b) => b[1] - a[1]).slice(0, 14)
     .map(([name, us]) => `    ${(us / 1000 / perFrames).toFixed(3)} ms/frame  ${name}`).join('\n');
 }
@@ -116,7 +121,8 @@ async function measure(page, cdp, label) {
   const scriptMs = (metric(after, 'ScriptDuration') - metric(before, 'ScriptDuration')) * 1000 / script.animationFrames;
   console.log(`${label} (${script.scene}, ${script.animationFrames} animation frames, wasm heap ${script.heapMB} MB)`);
   console.log(`  game script per frame (hopsa-frame, ${script.durations.length} frames): ${ms(summary(script.durations))}`);
-  console.log(`  main thread per frame (trace, ${trace.length} frames): ${ms(summary(trace))}`);
+  console.log(`  main thread per frame (trace, ${trace.wall.length} frames): ${ms(summary(trace.wall))}`);
+  console.log(`  main thread CPU time per frame (trace): ${ms(summary(trace.cpu))}`);
   console.log(`  Performance.getMetrics per frame: TaskDuration ${taskMs.toFixed(2)} ms, ScriptDuration ${scriptMs.toFixed(2)} ms`);
   if (process.env.HOPSA_WEB_BENCH_DETAIL) console.log(breakdown(events, script.animationFrames));
 }
