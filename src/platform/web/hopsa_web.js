@@ -321,18 +321,10 @@ var LibraryHopsaWeb = {
       HW.texts.set(key, t);
       return t;
     },
-    // What the canvas got this frame, as rectangles (canvas pixels); a
-    // transparent clear wipes only what the frame before it drew.
-    dirty: [],
-    dirtyBefore: [],
-    dirtyAll: true,
-    drawn: function(x, y, w, h) {
-      if (HW.dirtyAll) return;
-      if (HW.dirty.length >= 64) {
-        HW.dirtyAll = true;
-        return;
-      }
-      HW.dirty.push(x, y, w, h);
+    // Where a text's picture lands for its box: [x, y] in whole pixels.
+    textPlace: function(t, x, y, w, h, align) {
+      var dx = align === 1 ? x + w / 2 - t.anchor : align === 2 ? x + w - t.anchor : x - t.anchor;
+      return [Math.round(dx), Math.round(y + (h - t.lines) / 2 - t.pad)];
     },
     // A copy of the picture multiplied by a colour (kept, a few per picture).
     tinted: function(e, r, g, b) {
@@ -496,11 +488,10 @@ var LibraryHopsaWeb = {
     x.globalAlpha = 1;
     x.fillStyle = HW.colour(r, g, b, 1);
     x.fillRect(0, 0, HW.width, HW.height);
-    // Opaque everywhere: a transparent clear after it must wipe it all.
-    HW.dirty.length = 0;
-    HW.dirtyAll = true;
   },
   hopsa_gfx_known: function(id) { return HW.images[id] ? 1 : 0; },
+  // 1 when sprite `id`'s picture cannot be loaded.
+  hopsa_gfx_failed: function(id) { return HW.images[id] && HW.images[id].state === 2 ? 1 : 0; },
   // Starts loading the picture of sprite `id` (resource path `path`).
   hopsa_gfx_register: function(id, path) {
     var p = UTF8ToString(path);
@@ -536,13 +527,6 @@ var LibraryHopsaWeb = {
     var c = HW.ctx;
     var src = (r >= 0.999 && g >= 0.999 && b >= 0.999) ? e.img : HW.tinted(e, r, g, b);
     c.globalAlpha = Math.min(1, a);
-    if (rot === 0) {
-      HW.drawn(x, y, w, h);
-    } else {
-      // Turned about its centre: within the circle through its corners.
-      var rad = Math.sqrt(w * w + h * h) / 2;
-      HW.drawn(x + w / 2 - rad, y + h / 2 - rad, 2 * rad, 2 * rad);
-    }
     if (rot === 0 && !flip) {
       c.drawImage(src, x, y, w, h);
     } else {
@@ -556,26 +540,44 @@ var LibraryHopsaWeb = {
     c.globalAlpha = 1;
     return 1;
   },
-  // Only what the last frame drew is wiped (the rest is transparent already),
-  // a pixel more on each side for smoothed edges.
   hopsa_gfx_clear_transparent: function() {
     var x = HW.ctx;
     x.setTransform(1, 0, 0, 1, 0, 0);
     x.globalAlpha = 1;
-    if (HW.dirtyAll || HW.width !== HW.clearedWidth || HW.height !== HW.clearedHeight) {
-      x.clearRect(0, 0, HW.width, HW.height);
-    } else {
-      var d = HW.dirty;
-      for (var i = 0; i < d.length; i += 4) {
-        var x0 = Math.max(0, Math.floor(d[i]) - 1), y0 = Math.max(0, Math.floor(d[i + 1]) - 1);
-        var x1 = Math.min(HW.width, Math.ceil(d[i] + d[i + 2]) + 1), y1 = Math.min(HW.height, Math.ceil(d[i + 1] + d[i + 3]) + 1);
-        if (x1 > x0 && y1 > y0) x.clearRect(x0, y0, x1 - x0, y1 - y0);
-      }
+    x.clearRect(0, 0, HW.width, HW.height);
+  },
+  // Drawing from here until hopsa_gfx_unclip reaches only the `count`
+  // rectangles at `rects` (x, y, w, h floats, canvas pixels), which are
+  // cleared first: to transparent, or to the colour (r, g, b).
+  hopsa_gfx_clip: function(rects, count, transparent, r, g, b) {
+    var x = HW.ctx, f = rects >> 2, i;
+    x.save();
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.globalAlpha = 1;
+    x.beginPath();
+    for (i = 0; i < count; i++) x.rect(HEAPF32[f + 4 * i], HEAPF32[f + 4 * i + 1], HEAPF32[f + 4 * i + 2], HEAPF32[f + 4 * i + 3]);
+    x.clip();
+    if (!transparent) x.fillStyle = HW.colour(r, g, b, 1);
+    for (i = 0; i < count; i++) {
+      var rx = HEAPF32[f + 4 * i], ry = HEAPF32[f + 4 * i + 1], rw = HEAPF32[f + 4 * i + 2], rh = HEAPF32[f + 4 * i + 3];
+      if (transparent) x.clearRect(rx, ry, rw, rh);
+      else x.fillRect(rx, ry, rw, rh);
     }
-    HW.clearedWidth = HW.width;
-    HW.clearedHeight = HW.height;
-    HW.dirty.length = 0;
-    HW.dirtyAll = false;
+  },
+  hopsa_gfx_unclip: function() { HW.ctx.restore(); },
+  // Where text drawn into the box lands (writes x, y, w, h).
+  hopsa_gfx_text_bounds: function(text, size, bold, align, r, g, b, x, y, w, h, out) {
+    var t = HW.textPicture(UTF8ToString(text), size, bold, r, g, b, align);
+    var f = out >> 2;
+    if (!t) {
+      HEAPF32[f] = HEAPF32[f + 1] = HEAPF32[f + 2] = HEAPF32[f + 3] = 0;
+      return;
+    }
+    var at = HW.textPlace(t, x, y, w, h, align);
+    HEAPF32[f] = at[0];
+    HEAPF32[f + 1] = at[1];
+    HEAPF32[f + 2] = t.canvas.width;
+    HEAPF32[f + 3] = t.canvas.height;
   },
   hopsa_gfx_loaded_serial: function() { return HW.loadedSerial; },
   // Backdrop element `index` shows sprite `id`'s picture in the rectangle
@@ -656,7 +658,6 @@ var LibraryHopsaWeb = {
   },
   hopsa_gfx_fill: function(x, y, w, h, r, g, b, a) {
     var c = HW.ctx;
-    HW.drawn(x, y, w, h);
     c.fillStyle = HW.colour(r, g, b, a);
     c.fillRect(x, y, w, h);
   },
@@ -667,15 +668,11 @@ var LibraryHopsaWeb = {
   hopsa_gfx_text: function(text, x, y, w, h, size, r, g, b, a, align, bold) {
     var t = HW.textPicture(UTF8ToString(text), size, bold, r, g, b, align);
     if (!t) return;
-    var dx = align === 1 ? x + w / 2 - t.anchor : align === 2 ? x + w - t.anchor : x - t.anchor;
-    var dy = y + (h - t.lines) / 2 - t.pad;
-    dx = Math.round(dx);
-    dy = Math.round(dy);
+    var at = HW.textPlace(t, x, y, w, h, align);
     var c = HW.ctx;
     c.globalAlpha = Math.min(1, a);
-    c.drawImage(t.canvas, dx, dy);
+    c.drawImage(t.canvas, at[0], at[1]);
     c.globalAlpha = 1;
-    HW.drawn(dx, dy, t.canvas.width, t.canvas.height);
   },
   hopsa_gfx_measure: function(text, size, bold, outW, outH) {
     var c = HW.ctx;
