@@ -131,14 +131,28 @@ void WebRenderer::DrawFrame(const DrawList& frame) {
     ++end;
   const bool transparent = end > start;
 
-  int shown = 0;
+  // Each element is told only what changed (a still overlay costs nothing).
+  if (pictureLoaded) backdrop_.clear();
+  size_t shown = 0;
   for (; i < end; ++i) {
     const DrawCommand& c = commands[i];
     if (c.rect.w <= 0 || c.rect.h <= 0 || c.color.a <= 0) continue;
-    hopsa_gfx_backdrop(shown++, c.sprite->id, c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.color.a, c.flipX ? 1 : 0,
-                       c.color.r, c.color.g, c.color.b);
+    if (shown < backdrop_.size() && backdrop_[shown] == c) {
+      ++shown;
+      continue;
+    }
+    hopsa_gfx_backdrop(static_cast<int>(shown), c.sprite->id, c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.color.a,
+                       c.flipX ? 1 : 0, c.color.r, c.color.g, c.color.b);
+    if (shown < backdrop_.size())
+      backdrop_[shown] = c;
+    else
+      backdrop_.push_back(c);
+    ++shown;
   }
-  hopsa_gfx_backdrop_end(shown, transparent ? 1 : 0, clear.r, clear.g, clear.b);
+  if (shown != backdrop_.size() || transparent != lastTransparent_ || !(clear == lastClear_) || !haveLast_) {
+    backdrop_.resize(shown);
+    hopsa_gfx_backdrop_end(static_cast<int>(shown), transparent ? 1 : 0, clear.r, clear.g, clear.b);
+  }
 
   bounds_.clear();
   for (size_t k = end; k < commands.size(); ++k) bounds_.push_back(Bounds(frame, commands[k]));

@@ -54,6 +54,7 @@ class WebRenderer : public IRenderer {
   // The last frame drawn, where its canvas calls began, each call's place,
   // and how the canvas was cleared under them.
   DrawList last_;
+  std::vector<DrawCommand> backdrop_;  // what each backdrop element was last told
   size_t lastFrom_ = 0;
   std::vector<Rect> lastBounds_, bounds_;
   std::vector<float> dirty_;  // x, y, w, h per place to draw anew

@@ -241,6 +241,7 @@ var LibraryHopsaWeb = {
       if (c.width !== w || c.height !== h) {
         c.width = w;
         c.height = h;
+        HW.layoutChanged = true;
       }
       HW.dpr = dpr;
       HW.width = c.width;
@@ -250,7 +251,8 @@ var LibraryHopsaWeb = {
       HW.cssScale = cw > 0 ? cw / c.width : 1 / dpr;
       HW.ctx.imageSmoothingEnabled = true;
       HW.ctx.imageSmoothingQuality = 'high';
-      HW.placeBackdrop();
+      // (and every 32nd frame, for a page that moves the canvas otherwise)
+      if (HW.layoutChanged || (++HW.layoutTick & 31) === 0) HW.placeBackdrop();
     },
     // The backdrop lies exactly under the canvas, in the canvas's parent
     // (the canvas is made a positioned element so that it stays on top).
@@ -264,12 +266,21 @@ var LibraryHopsaWeb = {
       if (getComputedStyle(c).position === 'static') c.style.position = 'relative';
       HW.backdrop = b;
       HW.backdropBox = '';
+      var moved = function() { HW.layoutChanged = true; };
+      window.addEventListener('resize', moved);
+      if (typeof ResizeObserver === 'function') new ResizeObserver(moved).observe(c);
+      HW.layoutChanged = true;
       HW.placeBackdrop();
       return b;
     },
+    // The canvas's place is read again only after the page's layout may have
+    // moved it (a resize of the window or of the canvas).
+    layoutChanged: true,
+    layoutTick: 0,
     placeBackdrop: function() {
       var b = HW.backdrop, c = HW.canvas;
       if (!b) return;
+      HW.layoutChanged = false;
       var left = c.offsetLeft + c.clientLeft, top = c.offsetTop + c.clientTop;
       var key = left + ',' + top + ',' + c.clientWidth + ',' + c.clientHeight;
       if (key === HW.backdropBox) return;
