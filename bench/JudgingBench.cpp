@@ -23,12 +23,13 @@
 #include "game/level/MachineValues.h"
 #include "game/level/UserInput.h"
 #include "game/options/PlayerOptions.h"
+#include "BenchRun.h"
 
 namespace hopsa {
 namespace {
 
-constexpr int kPresses = 10000;
 constexpr int kPressesPerRun = 100;
+const int kPresses = bench::Smoke() ? kPressesPerRun : 10000;
 
 // The machine with what it needs to run and judge. The authored pattern (a
 // note every other tick, rests between) in the pattern editor's mode: every

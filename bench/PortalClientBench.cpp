@@ -36,7 +36,9 @@
 #include "template/network/RestAPI.h"
 #include "template/network/Token.h"
 #include "template/portal/PortalConfig.h"
+#include "template/portal/PortalWiring.h"
 #include "template/portal/Zubrak.h"
+#include "BenchRun.h"
 
 namespace hopsa {
 namespace {
@@ -120,13 +122,8 @@ class TimedHttp : public IHttp {
 
 // The bootstrap's object with a started client.
 void StartClient() {
-  GameObject& host = GameObject::Create("Zubrak");
-  Zubrak& zubrak = host.AddComponent<Zubrak>();
-  RestAPI& api = host.AddComponent<RestAPI>();
-  Zubrak::instance = &zubrak;
-  Zubrak::restApi = &api;
-  zubrak.CopyConfiguration();
-  api.Init();
+  WirePortal({.adopt = true});
+  RestAPI::instance->Init();
 }
 
 // Runs one call in frames paced at 60 per second of real time: the call is
@@ -238,7 +235,7 @@ BENCHMARK(BM_PortalRequest)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
-    ->Iterations(30)
+    ->Iterations(bench::Count(30))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -52,6 +52,10 @@ void CheckPreferences() {
   hopsa_prefs_set(LocalStoragePreferences::kStorageKey, "[not an object");
   LocalStoragePreferences broken;
   Report("prefs-broken", !broken.HasKey("count"), "a broken stored value was read");
+  hopsa_prefs_set(LocalStoragePreferences::kStorageKey, R"({"count": 3, "music": true})");
+  LocalStoragePreferences oneBad;
+  Report("prefs-one-bad-value", oneBad.GetInt("count", 0) == 3 && !oneBad.HasKey("music"),
+         "one bad stored value cost the others");
 }
 
 void CheckGzip() {

@@ -34,6 +34,14 @@ class MemoryPreferences : public IPreferences {
   // left out with a warning: JSON has none, and a null would make the whole
   // text unreadable at the next start. Invalid UTF-8 is replaced.
   std::string ToJsonText(int indent) const;
+  // The one reader of a stored preference text, for every store that keeps
+  // its values as such a JSON object. It reads value by value: a value that
+  // is not text or a number, or an integer beyond an int, is left out with a
+  // warning naming its key and `source` (say, the file), and the rest is
+  // kept, so one bad value never costs the player their other options.
+  // Returns false, and keeps nothing, when the text is not a JSON object at
+  // all; the store then decides what becomes of the text.
+  bool ReadJsonText(const std::string& text, const std::string& source);
 
  protected:
   std::map<std::string, Value> values_;

@@ -77,7 +77,7 @@ TEST_F(JsonFilePreferencesTest, SaveReplacesTheFileAtomicallyAndPrivately) {
   EXPECT_TRUE(JsonFilePreferences().values().empty());
 }
 
-TEST_F(JsonFilePreferencesTest, CorruptFileIsRefusedAndKeptUntilTheNextSave) {
+TEST_F(JsonFilePreferencesTest, FileThatIsNoObjectIsRefusedAndMovedAsideAtTheNextSave) {
   struct Case {
     const char* what;
     const char* text;
@@ -86,17 +86,14 @@ TEST_F(JsonFilePreferencesTest, CorruptFileIsRefusedAndKeptUntilTheNextSave) {
       {"not JSON", R"({"user": "pavla", "music": 0.5)"},
       {"empty file", ""},
       {"an array", R"([{"user": "pavla"}])"},
-      {"a boolean value", R"({"user": "pavla", "music": true})"},
-      {"a null value", R"({"user": "pavla", "music": null})"},
-      {"a nested object", R"({"user": "pavla", "music": {"v": 1}})"},
-      {"an integer beyond int", R"({"user": "pavla", "music": 4294967296})"},
-      {"a negative integer beyond int", R"({"user": "pavla", "music": -2147483649})"},
+      {"a number", "42"},
   };
   std::filesystem::create_directories(file.parent_path());
+  const std::filesystem::path aside = file.string() + ".refused";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // The good entry beside the bad one is not taken either: nothing is half-loaded.
-    std::string text = c.text;
+    std::filesystem::remove(aside);
+    const std::string text = c.text;
     WriteFile(file, text);
     LogCapture log;
     JsonFilePreferences prefs;
@@ -105,15 +102,57 @@ TEST_F(JsonFilePreferencesTest, CorruptFileIsRefusedAndKeptUntilTheNextSave) {
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
     EXPECT_NE(log.Entries()[0].text.find("Preferences file " + file.string()), std::string::npos);
-    EXPECT_NE(log.Entries()[0].text.find("starting with empty preferences"), std::string::npos);
-    EXPECT_EQ(ReadFile(file), text) << "the bad file must stay as it was";
+    EXPECT_NE(log.Entries()[0].text.find("moved aside to " + aside.string()), std::string::npos);
+    EXPECT_EQ(ReadFile(file), text) << "the bad file must stay as it was until a save";
 
     prefs.SetString("user", "new");
     ASSERT_TRUE(prefs.Save());
     EXPECT_FALSE(prefs.refusedFile());
+    EXPECT_EQ(ReadFile(aside), text) << "the refused text is kept beside the new file";
     JsonFilePreferences after;
     EXPECT_FALSE(after.refusedFile());
     EXPECT_EQ(after.GetString("user", ""), "new");
+  }
+}
+
+TEST_F(JsonFilePreferencesTest, OneBadValueIsDroppedAndTheOthersKept) {
+  struct Case {
+    const char* what;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"a boolean", "true"},
+      {"a null", "null"},
+      {"a nested object", R"({"v": 1})"},
+      {"an array", "[1, 2]"},
+      {"an integer beyond int", "4294967296"},
+      {"a negative integer beyond int", "-2147483649"},
+  };
+  std::filesystem::create_directories(file.parent_path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(file, std::string(R"({"highKey": "A", "audioOffsetMs": 32.5, "music": )") + c.value +
+                        R"(, "largerNotes": 1})");
+    LogCapture log;
+    JsonFilePreferences prefs;
+    EXPECT_FALSE(prefs.refusedFile());
+    EXPECT_EQ(prefs.values().size(), 3u);
+    EXPECT_FALSE(prefs.HasKey("music"));
+    EXPECT_EQ(prefs.GetString("highKey", ""), "A");
+    EXPECT_EQ(prefs.GetFloat("audioOffsetMs", 0), 32.5f);
+    EXPECT_EQ(prefs.GetInt("largerNotes", 0), 1);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.Entries()[0].text.find("Preference \"music\" in preferences file " + file.string()),
+              std::string::npos)
+        << log.All();
+
+    // The next save keeps every good value; only the bad one is gone.
+    ASSERT_TRUE(prefs.Save());
+    JsonFilePreferences after;
+    EXPECT_EQ(after.values().size(), 3u);
+    EXPECT_EQ(after.GetString("highKey", ""), "A");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".refused"));
   }
 }
 

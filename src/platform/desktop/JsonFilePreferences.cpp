@@ -5,11 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -18,7 +15,6 @@
 
 namespace hopsa {
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
 
@@ -51,57 +47,22 @@ void JsonFilePreferences::Load() {
     if (fs::exists(file_, ec)) {
       refusedFile_ = true;
       Log::Warning("Preferences file " + file_.string() +
-                   " cannot be read; starting with empty preferences (the file is kept until the next save)");
+                   " cannot be read; starting with empty preferences (the file is moved aside to " +
+                   RefusedFile().string() + " at the next save)");
     }
     return;  // a missing file is a fresh install
   }
   std::stringstream text;
   text << in.rdbuf();
-
-  json doc = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  std::string problem;
-  if (doc.is_discarded()) {
-    problem = "is not valid JSON";
-  } else if (!doc.is_object()) {
-    problem = "does not hold a JSON object";
-  }
-
-  std::map<std::string, Value> loaded;
-  if (problem.empty()) {
-    for (const auto& [key, item] : doc.items()) {
-      Value v;
-      if (item.is_string()) {
-        v.kind = Value::Kind::String;
-        v.s = item.get<std::string>();
-      } else if (item.is_number_integer()) {
-        // Signed and unsigned JSON integers; only those that fit an int.
-        bool fits = item.is_number_unsigned() ? item.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                              : item.get<int64_t>() >= INT_MIN && item.get<int64_t>() <= INT_MAX;
-        if (!fits) {
-          problem = "holds an integer out of range for \"" + key + "\"";
-          break;
-        }
-        v.kind = Value::Kind::Int;
-        v.i = static_cast<int>(item.get<int64_t>());
-      } else if (item.is_number_float()) {
-        v.kind = Value::Kind::Float;
-        v.f = static_cast<float>(item.get<double>());
-      } else {
-        problem = "holds a value that is not text or a number for \"" + key + "\"";
-        break;
-      }
-      loaded[key] = std::move(v);
-    }
-  }
-
-  if (!problem.empty()) {
+  if (!ReadJsonText(text.str(), "preferences file " + file_.string())) {
     refusedFile_ = true;
-    Log::Warning("Preferences file " + file_.string() + " " + problem +
-                 "; starting with empty preferences (the file is kept until the next save)");
-    return;
+    Log::Warning("Preferences file " + file_.string() +
+                 " does not hold a JSON object; starting with empty preferences (the file is moved aside to " +
+                 RefusedFile().string() + " at the next save)");
   }
-  values_ = std::move(loaded);
 }
+
+fs::path JsonFilePreferences::RefusedFile() const { return file_.string() + ".refused"; }
 
 bool JsonFilePreferences::Save() {
   std::string text = ToJsonText(2) + "\n";
@@ -134,6 +95,17 @@ bool JsonFilePreferences::Save() {
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return fail("cannot close");
+  // A refused file is kept beside the new one, so whoever wrote it by hand
+  // (or a newer version) still finds what it held.
+  if (refusedFile_) {
+    std::error_code ec;
+    if (fs::exists(file_, ec)) {
+      fs::rename(file_, RefusedFile(), ec);
+      if (ec)
+        Log::Warning("Preferences file " + file_.string() + " could not be moved aside to " +
+                     RefusedFile().string() + ": " + ec.message() + "; it is replaced");
+    }
+  }
   if (::rename(tmpPath.c_str(), file_.c_str()) != 0) return fail("cannot rename into place");
 
   // Make the rename itself durable.

@@ -10,9 +10,11 @@ namespace hopsa {
 // back as an int, a number with a fraction or exponent as a float, so every
 // value keeps its kind across a restart.
 //
-// The file is read once, when the store is made. A file that cannot be read
-// or is not such an object is refused with a warning; the store starts empty
-// and the bad file stays untouched until the next Save replaces it.
+// The file is read once, when the store is made, value by value
+// (MemoryPreferences::ReadJsonText): a bad value is dropped with a warning and
+// the others kept. A file that cannot be read or is not such an object at all
+// is refused with a warning; the store starts empty, and the next Save moves
+// the bad file aside (RefusedFile) before it writes the new one.
 // Save writes a temporary file in the same folder, syncs it and renames it
 // over the old one, so a crash leaves either the old or the new file.
 class JsonFilePreferences : public MemoryPreferences {
@@ -25,6 +27,8 @@ class JsonFilePreferences : public MemoryPreferences {
   bool Save() override;
 
   const std::filesystem::path& file() const { return file_; }
+  // Where a refused file is moved at the next save: preferences.json.refused.
+  std::filesystem::path RefusedFile() const;
   // True when the file existed at start but was refused.
   bool refusedFile() const { return refusedFile_; }
 

@@ -63,35 +63,9 @@ void FetchHttp::Poll() {
 LocalStoragePreferences::LocalStoragePreferences() {
   char* raw = hopsa_prefs_get(kStorageKey);
   if (!raw) return;
-  const std::string text = web::TakeJsString(raw);
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  if (!ReadJsonText(web::TakeJsString(raw), std::string("the stored preferences (") + kStorageKey + ")"))
     Log::Warning(std::string("Stored preferences (") + kStorageKey +
                  ") are not a JSON object; starting with empty preferences");
-    return;
-  }
-  std::map<std::string, Value> loaded;
-  for (const auto& [key, item] : doc.items()) {
-    Value v;
-    if (item.is_string()) {
-      v.s = item.get<std::string>();
-    } else if (item.is_number_integer() && !item.is_number_unsigned() && item.get<int64_t>() >= INT_MIN &&
-               item.get<int64_t>() <= INT_MAX) {
-      v.kind = Value::Kind::Int;
-      v.i = static_cast<int>(item.get<int64_t>());
-    } else if (item.is_number_unsigned() && item.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)) {
-      v.kind = Value::Kind::Int;
-      v.i = static_cast<int>(item.get<uint64_t>());
-    } else if (item.is_number_float()) {
-      v.kind = Value::Kind::Float;
-      v.f = static_cast<float>(item.get<double>());
-    } else {
-      Log::Warning("Stored preference \"" + key + "\" is not text or a number; left out");
-      continue;
-    }
-    loaded[key] = std::move(v);
-  }
-  values_ = std::move(loaded);
 }
 
 bool LocalStoragePreferences::Save() {
