@@ -42,13 +42,6 @@ int hopsa_gfx_backdrop(int index, int id, float x, float y, float w, float h, fl
 void hopsa_gfx_backdrop_end(int count, int on, float r, float g, float b);
 // Clears the canvas to transparent (the backdrop shows through).
 void hopsa_gfx_clear_transparent();
-// Until hopsa_gfx_unclip, drawing reaches only the `count` rectangles at
-// `rects` (x, y, w, h each), cleared first to transparent or to (r, g, b).
-void hopsa_gfx_clip(const float* rects, int count, int transparent, float r, float g, float b);
-void hopsa_gfx_unclip();
-// Where a text drawn into the box lands: x, y, w, h into `out`.
-void hopsa_gfx_text_bounds(const char* text, float size, int bold, int align, float r, float g, float b, float x,
-                           float y, float w, float h, float* out);
 // Counts pictures that finished loading (or failed): a frame drawn before one
 // did may show less than the same frame drawn now.
 int hopsa_gfx_loaded_serial();

@@ -20,11 +20,7 @@ namespace hopsa {
 // transparent there), which the browser's compositor moves and blends off
 // the main thread: a level's moving backgrounds and its Nightmare overlay
 // cost no canvas raster per frame.
-//
-// The canvas itself is drawn again only where the frame changed: the calls
-// of this frame and of the last are matched in order, and the places of
-// calls that came, went or changed are cleared and drawn anew, every call
-// that reaches them drawn clipped to them; the rest of the canvas stays.
+
 class WebRenderer : public IRenderer {
  public:
   // Brings the canvas to its element's size; true when the size changed.
@@ -44,21 +40,10 @@ class WebRenderer : public IRenderer {
   const char* CString(std::string_view text);
   void Know(const Sprite& sprite);
 
-  Rect Bounds(const DrawList& frame, const DrawCommand& c);
-  // Marks in `dirty_` the places of calls that differ between the last
-  // frame's canvas calls and this one's; false when a full redraw is simpler.
-  bool FindChanges(const DrawList& frame, size_t from);
-  void AddDirty(const Rect& r);
 
   int loadedSerial_ = -1;  // pictures loaded when the last frame was drawn
-  // The last frame drawn, where its canvas calls began, each call's place,
-  // and how the canvas was cleared under them.
-  DrawList last_;
-  std::vector<DrawCommand> backdrop_;  // what each backdrop element was last told
-  size_t lastFrom_ = 0;
-  std::vector<Rect> lastBounds_, bounds_;
-  std::vector<float> dirty_;  // x, y, w, h per place to draw anew
-  float dirtyArea_ = 0;
+  // What each backdrop element was last told, and how the canvas was cleared.
+  std::vector<DrawCommand> backdrop_;
   bool lastTransparent_ = false;
   Color lastClear_{};
   bool haveLast_ = false;

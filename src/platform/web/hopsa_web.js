@@ -571,39 +571,6 @@ var LibraryHopsaWeb = {
     x.globalAlpha = 1;
     x.clearRect(0, 0, HW.width, HW.height);
   },
-  // Drawing from here until hopsa_gfx_unclip reaches only the `count`
-  // rectangles at `rects` (x, y, w, h floats, canvas pixels), which are
-  // cleared first: to transparent, or to the colour (r, g, b).
-  hopsa_gfx_clip: function(rects, count, transparent, r, g, b) {
-    var x = HW.ctx, f = rects >> 2, i;
-    x.save();
-    x.setTransform(1, 0, 0, 1, 0, 0);
-    x.globalAlpha = 1;
-    x.beginPath();
-    for (i = 0; i < count; i++) x.rect(HEAPF32[f + 4 * i], HEAPF32[f + 4 * i + 1], HEAPF32[f + 4 * i + 2], HEAPF32[f + 4 * i + 3]);
-    x.clip();
-    if (!transparent) x.fillStyle = HW.colour(r, g, b, 1);
-    for (i = 0; i < count; i++) {
-      var rx = HEAPF32[f + 4 * i], ry = HEAPF32[f + 4 * i + 1], rw = HEAPF32[f + 4 * i + 2], rh = HEAPF32[f + 4 * i + 3];
-      if (transparent) x.clearRect(rx, ry, rw, rh);
-      else x.fillRect(rx, ry, rw, rh);
-    }
-  },
-  hopsa_gfx_unclip: function() { HW.ctx.restore(); },
-  // Where text drawn into the box lands (writes x, y, w, h).
-  hopsa_gfx_text_bounds: function(text, size, bold, align, r, g, b, x, y, w, h, out) {
-    var t = HW.textPicture(UTF8ToString(text), size, bold, r, g, b, align);
-    var f = out >> 2;
-    if (!t) {
-      HEAPF32[f] = HEAPF32[f + 1] = HEAPF32[f + 2] = HEAPF32[f + 3] = 0;
-      return;
-    }
-    var at = HW.textPlace(t, x, y, w, h, align);
-    HEAPF32[f] = at[0];
-    HEAPF32[f + 1] = at[1];
-    HEAPF32[f + 2] = t.canvas.width;
-    HEAPF32[f + 3] = t.canvas.height;
-  },
   hopsa_gfx_loaded_serial: function() { return HW.loadedSerial; },
   // Backdrop element `index` shows sprite `id`'s picture in the rectangle
   // (canvas pixels) at `alpha`, mirrored with `flip`; only what changed since
