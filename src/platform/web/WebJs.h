@@ -40,8 +40,13 @@ int hopsa_gfx_backdrop(int index, int id, float x, float y, float w, float h, fl
 // Ends the backdrop: elements from `count` on are hidden; with `on` the
 // backdrop shows under the canvas in colour (r, g, b), else it is hidden.
 void hopsa_gfx_backdrop_end(int count, int on, float r, float g, float b);
-// Clears the canvas to transparent (the backdrop shows through).
+// Clears the canvas to transparent (the backdrop shows through): only where
+// it was drawn since the last clear.
 void hopsa_gfx_clear_transparent();
+// 1 while the page checks the drawing: the frame is then drawn again into a
+// fresh canvas of its own until hopsa_gfx_check_end compares the two.
+int hopsa_gfx_check_begin();
+void hopsa_gfx_check_end();
 // Counts pictures that finished loading (or failed): a frame drawn before one
 // did may show less than the same frame drawn now.
 int hopsa_gfx_loaded_serial();

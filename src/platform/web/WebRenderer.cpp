@@ -88,7 +88,16 @@ void WebRenderer::DrawFrame(const DrawList& frame) {
     hopsa_gfx_clear_transparent();
   else
     Clear(clear);
-  for (; i < commands.size(); ++i) frame.Play(commands[i], *this);
+  for (size_t k = end; k < commands.size(); ++k) frame.Play(commands[k], *this);
+  // The page's check: the frame drawn into a fresh canvas gives the same pixels.
+  if (hopsa_gfx_check_begin()) {
+    if (transparent)
+      hopsa_gfx_clear_transparent();
+    else
+      Clear(clear);
+    for (size_t k = end; k < commands.size(); ++k) frame.Play(commands[k], *this);
+    hopsa_gfx_check_end();
+  }
   lastTransparent_ = transparent;
   lastClear_ = clear;
   haveLast_ = true;

@@ -187,6 +187,10 @@ var LibraryHopsaWeb = {
         loads: function() { return {done: HW.loaded, total: HW.pending}; },
         pendingMessages: function() { return HW.inbox.length; },
         heapBytes: function() { return HEAP8.length; },
+        // Checks the next n frames: each drawn once more into a fresh canvas,
+        // which must hold the same pixels (the count that differ per frame).
+        checkDrawing: function(n) { HW.checkFrames = n; HW.checks = []; },
+        drawingChecks: function() { return HW.checks.slice(); },
         completedTicks: function() { return typeof _hopsa_web_completed_ticks === 'function' ? _hopsa_web_completed_ticks() : -1; },
         // Where the object of that name is drawn this frame (canvas pixels), for tests:
         // {x, y, w, h, active, frame}, or null when there is none.
@@ -288,6 +292,8 @@ var LibraryHopsaWeb = {
     // The canvas's place is read again only after the page's layout may have
     // moved it (a resize of the window or of the canvas).
     layoutChanged: true,
+    checkFrames: 0,
+    checks: [],
     layoutTick: 0,
     placeBackdrop: function() {
       var b = HW.backdrop, c = HW.canvas;
@@ -348,6 +354,20 @@ var LibraryHopsaWeb = {
     textPlace: function(t, x, y, w, h, align) {
       var dx = align === 1 ? x + w / 2 - t.anchor : align === 2 ? x + w - t.anchor : x - t.anchor;
       return [Math.round(dx), Math.round(y + (h - t.lines) / 2 - t.pad)];
+    },
+    // Where the canvas was drawn since its last clear (x, y, w, h each, canvas
+    // pixels): a transparent clear wipes only those places, the rest of the
+    // canvas being transparent already. Too many, or an opaque clear, and
+    // the next clear wipes it all.
+    dirty: [],
+    dirtyAll: true,
+    drawn: function(x, y, w, h) {
+      if (HW.dirtyAll) return;
+      if (HW.dirty.length >= 4 * 96) {
+        HW.dirtyAll = true;
+        return;
+      }
+      HW.dirty.push(x, y, w, h);
     },
     // A copy of the picture multiplied by a colour (kept, a few per picture).
     tinted: function(e, r, g, b) {
@@ -513,6 +533,8 @@ var LibraryHopsaWeb = {
     x.globalAlpha = 1;
     x.fillStyle = HW.colour(r, g, b, 1);
     x.fillRect(0, 0, HW.width, HW.height);
+    HW.dirty.length = 0;
+    HW.dirtyAll = true;
   },
   hopsa_gfx_known: function(id) { return HW.images[id] ? 1 : 0; },
   // 1 when sprite `id`'s picture cannot be loaded.
@@ -552,6 +574,13 @@ var LibraryHopsaWeb = {
     var c = HW.ctx;
     var src = (r >= 0.999 && g >= 0.999 && b >= 0.999) ? e.img : HW.tinted(e, r, g, b);
     c.globalAlpha = Math.min(1, a);
+    if (rot === 0) {
+      HW.drawn(x, y, w, h);
+    } else {
+      // Turned about its centre: within the circle through its corners.
+      var rad = Math.sqrt(w * w + h * h) / 2;
+      HW.drawn(x + w / 2 - rad, y + h / 2 - rad, 2 * rad, 2 * rad);
+    }
     if (rot === 0 && !flip) {
       c.drawImage(src, x, y, w, h);
     } else {
@@ -569,7 +598,53 @@ var LibraryHopsaWeb = {
     var x = HW.ctx;
     x.setTransform(1, 0, 0, 1, 0, 0);
     x.globalAlpha = 1;
-    x.clearRect(0, 0, HW.width, HW.height);
+    if (HW.dirtyAll || HW.width !== HW.clearedWidth || HW.height !== HW.clearedHeight) {
+      x.clearRect(0, 0, HW.width, HW.height);
+    } else {
+      // A pixel more on each side, for smoothed edges.
+      var d = HW.dirty;
+      for (var i = 0; i < d.length; i += 4) {
+        var x0 = Math.max(0, Math.floor(d[i]) - 1), y0 = Math.max(0, Math.floor(d[i + 1]) - 1);
+        var x1 = Math.min(HW.width, Math.ceil(d[i] + d[i + 2]) + 1);
+        var y1 = Math.min(HW.height, Math.ceil(d[i + 1] + d[i + 3]) + 1);
+        if (x1 > x0 && y1 > y0) x.clearRect(x0, y0, x1 - x0, y1 - y0);
+      }
+    }
+    HW.clearedWidth = HW.width;
+    HW.clearedHeight = HW.height;
+    HW.dirty.length = 0;
+    HW.dirtyAll = false;
+  },
+  // While the page checks the drawing (hopsaGame.checkDrawing) each frame is
+  // drawn once more into a fresh canvas of its own and compared.
+  hopsa_gfx_check_begin: function() {
+    if (!HW.checkFrames) return 0;
+    var c = document.createElement('canvas');
+    c.width = HW.width;
+    c.height = HW.height;
+    HW.checkMain = HW.ctx;
+    HW.checkDirty = [HW.dirty, HW.dirtyAll];
+    HW.dirty = [];
+    HW.ctx = c.getContext('2d', {alpha: true});
+    HW.ctx.imageSmoothingEnabled = true;
+    HW.ctx.imageSmoothingQuality = 'high';
+    return 1;
+  },
+  hopsa_gfx_check_end: function() {
+    var fresh = HW.ctx;
+    HW.ctx = HW.checkMain;
+    HW.dirty = HW.checkDirty[0];
+    HW.dirtyAll = HW.checkDirty[1];
+    HW.checkFrames--;
+    var a = HW.ctx.getImageData(0, 0, HW.width, HW.height).data;
+    var b = fresh.getImageData(0, 0, HW.width, HW.height).data;
+    var differing = 0;
+    for (var i = 0; i < a.length; i++)
+      if (a[i] !== b[i]) {
+        differing++;
+        i += 3 - i % 4;
+      }
+    HW.checks.push(differing);
   },
   hopsa_gfx_loaded_serial: function() { return HW.loadedSerial; },
   // Backdrop element `index` shows sprite `id`'s picture in the rectangle
@@ -650,6 +725,7 @@ var LibraryHopsaWeb = {
   },
   hopsa_gfx_fill: function(x, y, w, h, r, g, b, a) {
     var c = HW.ctx;
+    HW.drawn(x, y, w, h);
     c.fillStyle = HW.colour(r, g, b, a);
     c.fillRect(x, y, w, h);
   },
@@ -664,6 +740,7 @@ var LibraryHopsaWeb = {
     var c = HW.ctx;
     c.globalAlpha = Math.min(1, a);
     c.drawImage(t.canvas, at[0], at[1]);
+    HW.drawn(at[0], at[1], t.canvas.width, t.canvas.height);
     c.globalAlpha = 1;
   },
   hopsa_gfx_measure: function(text, size, bold, outW, outH) {
