@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/options/PlayerOptions.h"
 #include "game/shell/Character.h"
+#include "game/shell/SaveGame.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebJs.h"
 #include "platform/web/WebServices.h"
@@ -59,7 +60,8 @@ std::vector<std::string> FlagsFromQuery(const std::string& query) {
     const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
     bool plain = !key.empty();
     for (char c : key) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-');
-    if (key == "visit" || key == "server") continue;  // the page's own: who visits, the page's server answer
+    // The page's own: who visits, the page's server answer, its stall time-out.
+    if (key == "visit" || key == "server" || key == "stall") continue;
     if (key == "trace") {
       // The trace goes to the page (window.hopsaGame.trace()), not to a file.
       gTraceToPage = true;
@@ -90,6 +92,8 @@ void InstallWebServices(const std::shared_ptr<WebPageBridge>& bridge) {
   Services::SetPageBridge(bridge);
   // The system's reduced motion is the default until the player chooses.
   PlayerOptions::SetSystemReducedMotion(SystemPrefersReducedMotion());
+  // Every DOM event carries its own timeStamp: presses are judged at it by default.
+  PlayerOptions::SetStampedInput(true);
 }
 
 void RunFrame() {
@@ -159,6 +163,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hopsa_web_completed_ticks() {
   return n;
 }
 
+// For the page's tests: the engine clock (seconds), which stands still while
+// the page shows no frames.
+extern "C" EMSCRIPTEN_KEEPALIVE double hopsa_web_engine_time() { return hopsa::Time::timeAsDouble; }
 // For the page's tests: where the object named `name` (the first active one,
 // else the first) is drawn this frame, in canvas pixels: out = {x, y, w, h,
 // active (1/0), frame number}. A sprite's rectangle is the main camera's
@@ -188,6 +195,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hopsa_web_object_rect(const char* name, floa
   out[5] = static_cast<float>(Time::frameCount);
   return 1;
 }
+
+// The page goes (pagehide): a progress that waits to be stored goes once
+// more, as a request that outlives the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void hopsa_web_page_hide() { hopsa::SaveGame::SendAsThePageGoes(); }
 
 int main() {
   const int status = hopsa::Start();

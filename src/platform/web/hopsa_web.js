@@ -1,5 +1,5 @@
 // The browser side of the web backend: Canvas 2D drawing, Web Audio, input
-// events, fetch, localStorage, gzip through pako, window.open and the host
+// events, fetch, localStorage, gzip (fflate, linked in), window.open and the host
 // page bridge. Linked into the game with emcc --js-library; every function
 // here is called from C++ (src/platform/web/*.cpp) on the main thread.
 //
@@ -98,10 +98,11 @@ var LibraryHopsaWeb = {
         return !!(t && t !== document.body && t !== canvas && t !== window && t !== document &&
                   (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' || t.isContentEditable));
       };
-      // KeyboardEvent.code (the physical key) -> the engine's Key.
-      var keys = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Space: 4, Enter: 5, NumpadEnter: 5,
-                  Escape: 6, Backspace: 7, Tab: 8, Delete: 9, KeyW: 10, KeyA: 11, KeyS: 12, KeyD: 13,
-                  Home: 14, End: 15, F1: 16};
+      // KeyboardEvent.code (the physical key) -> the engine's Key (names quoted: the
+      // Closure Compiler keeps quoted names as they are).
+      var keys = {'ArrowLeft': 0, 'ArrowRight': 1, 'ArrowUp': 2, 'ArrowDown': 3, 'Space': 4, 'Enter': 5, 'NumpadEnter': 5,
+                  'Escape': 6, 'Backspace': 7, 'Tab': 8, 'Delete': 9, 'KeyW': 10, 'KeyA': 11, 'KeyS': 12, 'KeyD': 13,
+                  'Home': 14, 'End': 15, 'F1': 16};
       window.addEventListener('keydown', function(e) {
         if (typing(e)) return;
         HW.gesture();
@@ -158,7 +159,34 @@ var LibraryHopsaWeb = {
       canvas.addEventListener('touchmove', touch(7), {passive: false});
       canvas.addEventListener('touchend', touch(8), {passive: false});
       canvas.addEventListener('touchcancel', touch(9), {passive: false});
-      document.addEventListener('visibilitychange', function() { HW.hiddenSerial++; });
+      document.addEventListener('visibilitychange', function() {
+        HW.hiddenSerial++;
+        // A hidden page makes no sound: the output is suspended (the master
+        // volume and the page's mute stay as they are) and resumed when the
+        // page is shown again, if it ran before; the level's clock stands
+        // still meanwhile (no animation frames).
+        if (document.hidden) {
+          if (HW.audio && HW.audio.state === 'running') {
+            HW.suspendedByPage = true;
+            HW.audio.suspend();
+          }
+        } else if (HW.suspendedByPage) {
+          HW.suspendedByPage = false;
+          if (HW.audio) HW.audio.resume().then(HW.flushSounds, function() {});
+        }
+        HW.keepAwake();
+      });
+      // A pad unplugged with a button held lets go of it.
+      window.addEventListener('gamepaddisconnected', function(e) {
+        var down = HW.padDown[e.gamepad.index] || [];
+        for (var b = 0; b < down.length; b++) if (down[b]) HW.events.push([2, HW.padKeys[b], 0, 0, e.timeStamp]);
+        delete HW.padDown[e.gamepad.index];
+      });
+      // The page goes: a progress that waits to be stored is sent once more,
+      // with keepalive, so the request outlives the page.
+      window.addEventListener('pagehide', function() {
+        if (typeof _hopsa_web_page_hide === 'function') _hopsa_web_page_hide();
+      });
 
       var AC = window.AudioContext || window.webkitAudioContext;
       if (AC) {
@@ -191,6 +219,9 @@ var LibraryHopsaWeb = {
         // which must hold the same pixels (the count that differ per frame).
         checkDrawing: function(n) { HW.checkFrames = n; HW.checks = []; },
         drawingChecks: function() { return HW.checks.slice(); },
+        audioSuspendedByPage: function() { return !!HW.suspendedByPage; },
+        wakeLocked: function() { return !!HW.wakeLock; },
+        engineTime: function() { return typeof _hopsa_web_engine_time === 'function' ? _hopsa_web_engine_time() : -1; },
         completedTicks: function() { return typeof _hopsa_web_completed_ticks === 'function' ? _hopsa_web_completed_ticks() : -1; },
         // Where the object of that name is drawn this frame (canvas pixels), for tests:
         // {x, y, w, h, active, frame}, or null when there is none.
@@ -205,12 +236,93 @@ var LibraryHopsaWeb = {
           return r;
         }
       };
+      HW.loadFirst(Module['hopsaFirstLoads'] || []);
       window.addEventListener('message', function(e) {
         if (e.origin !== window.location.origin) return;  // only the page's own origin speaks to the game
         var d = e.data;
         if (d && typeof d === 'object' && typeof d.hopsaGame === 'string')
           window.hopsaGame.send(d.hopsaGame, d.payload);
       });
+    },
+    // What the Intro and Home show and play (the manifest's "home" list),
+    // loaded from the start, a few at a time: pictures first, in the list's
+    // order, then sounds, so Home is ready as soon as the Intro ends.
+    loadFirst: function(paths) {
+      var m = Module['hopsaAssets'];
+      if (!m) return;
+      var todo = [];
+      paths.forEach(function(p) { if (m.images && m.images[p]) todo.push(['i', HW.asset('images', p)]); });
+      paths.forEach(function(p) { if (m.sounds && m.sounds[p]) todo.push(['s', HW.asset('sounds', p)]); });
+      var next = function() {
+        var t = todo.shift();
+        if (!t) return;
+        if (t[0] === 's') {
+          var s = HW.sounds[t[1]];
+          if (!s && HW.audio) {
+            s = HW.sounds[t[1]] = {buffer: null, state: 0};
+            HW.fetchSound(t[1], s, false);
+          }
+          var wait = function() { if (s && s.state === 0) setTimeout(wait, 20); else next(); };
+          return wait();
+        }
+        if (HW.prefetched[t[1]]) return next();
+        var p = HW.prefetched[t[1]] = {img: new Image(), state: 0};
+        p.img.addEventListener('load', function() { p.state = 1; next(); });
+        p.img.addEventListener('error', function() { p.state = 2; next(); });
+        p.img.decoding = 'async';
+        p.img.src = t[1];
+      };
+      for (var i = 0; i < 4; i++) next();
+    },
+    // The screen stays on while a level runs (Screen Wake Lock): asked for
+    // when a level starts or the page is shown again mid-level, let go when
+    // the level's scene ends (the browser lets go itself when the page hides).
+    wakeLock: null,
+    inLevel: false,
+    keepAwake: function() {
+      var want = HW.inLevel && !document.hidden;
+      if (!want) {
+        if (HW.wakeLock) HW.wakeLock.release().catch(function() {});
+        HW.wakeLock = null;
+        return;
+      }
+      if (HW.wakeLock || !navigator.wakeLock || HW.askingWake) return;
+      HW.askingWake = true;
+      navigator.wakeLock.request('screen').then(function(lock) {
+        HW.askingWake = false;
+        if (!HW.inLevel || document.hidden) return lock.release();
+        HW.wakeLock = lock;
+        lock.addEventListener('release', function() { if (HW.wakeLock === lock) HW.wakeLock = null; });
+      }, function(err) {
+        HW.askingWake = false;
+        console.info('The screen may dim during the level: ' + err.message);
+      });
+    },
+    // Gamepads (the Gamepad API, standard mapping): their buttons become the
+    // engine's Pad* keys, as SDL's game controllers do on the desktop. Read
+    // once per frame; a press is stamped with the pad's own timestamp.
+    padKeys: [17, 18, 19, 20, 21, 22, -1, -1, 28, 27, -1, -1, 23, 24, 25, 26],
+    padDown: {},
+    pollGamepads: function() {
+      if (!navigator.getGamepads) return;
+      var pads;
+      try { pads = navigator.getGamepads(); } catch (err) { return; }
+      for (var i = 0; i < pads.length; i++) {
+        var pad = pads[i];
+        if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+        var down = HW.padDown[pad.index] || (HW.padDown[pad.index] = []);
+        var stamp = pad.timestamp || performance.now();
+        for (var b = 0; b < pad.buttons.length && b < HW.padKeys.length; b++) {
+          var k = HW.padKeys[b];
+          if (k < 0) continue;
+          var now = !!(pad.buttons[b] && pad.buttons[b].pressed);
+          if (now !== !!down[b]) {
+            down[b] = now;
+            if (now) HW.gesture();
+            HW.events.push([now ? 1 : 2, k, 0, 0, stamp]);
+          }
+        }
+      }
     },
     // Every picture and sound of the manifest not asked for yet, a few at a
     // time, so that later scenes find them ready.
@@ -472,6 +584,7 @@ var LibraryHopsaWeb = {
 
   // Up to `max` input events as 5 doubles each; returns how many were written.
   hopsa_web_poll_events: function(buf, max) {
+    HW.pollGamepads();
     var n = Math.min(max, HW.events.length);
     var base = buf >> 3;
     for (var i = 0; i < n; i++) {
@@ -492,6 +605,8 @@ var LibraryHopsaWeb = {
   hopsa_web_scene: function(name) {
     var n = UTF8ToString(name);
     Module['hopsaScene'] = n;
+    HW.inLevel = n === 'Level';
+    HW.keepAwake();
     window.dispatchEvent(new CustomEvent('hopsa-scene', {detail: n}));
   },
   // Frame marks on the page's performance timeline ("hopsa-frame" measures),
@@ -821,7 +936,7 @@ var LibraryHopsaWeb = {
   },
 
   // ---- HTTP POST (fetch) ----
-  hopsa_http_post: function(id, url, body, bodyLen, headerName, headerValue, timeoutMs, maxBytes) {
+  hopsa_http_post: function(id, url, body, bodyLen, headerName, headerValue, timeoutMs, maxBytes, keepalive) {
     var u = UTF8ToString(url);
     var data = HEAPU8.slice(body, body + bodyLen);
     var headers = {};
@@ -841,7 +956,7 @@ var LibraryHopsaWeb = {
     try { HW.posted.push(new URL(u, window.location.href).href); } catch (err) { HW.posted.push(u); }
     if (HW.posted.length > 64) HW.posted.shift();
     fetch(u, {method: 'POST', body: data, headers: headers, signal: abort ? abort.signal : undefined,
-              credentials: 'same-origin', cache: 'no-store'})
+              credentials: 'same-origin', cache: 'no-store', keepalive: !!keepalive})
       .then(function(r) {
         status = r.status;
         statusText = r.statusText;
@@ -909,15 +1024,16 @@ var LibraryHopsaWeb = {
     } catch (err) {}
   },
 
-  // ---- gzip (pako) ----
-  hopsa_gzip_available: function() { return typeof pako !== 'undefined' ? 1 : 0; },
+  // ---- gzip (window.hopsaGzip: fflate's gzip parts, linked in by scripts/build-web) ----
+  hopsa_gzip_available: function() { return window['hopsaGzip'] ? 1 : 0; },
   // 1 with a malloc'd result in *outPtr / *outLen; 0 when it cannot be done.
   hopsa_gzip: function(data, len, outPtr, outLen) {
-    if (typeof pako === 'undefined') return 0;
+    var z = window['hopsaGzip'];
+    if (!z) return 0;
     try {
-      var z = pako.gzip(HEAPU8.subarray(data, data + len));
-      HEAP32[outPtr >> 2] = HW.allocBytes(z);
-      HEAP32[outLen >> 2] = z.length;
+      var packed = z['gzip'](HEAPU8.slice(data, data + len));
+      HEAP32[outPtr >> 2] = HW.allocBytes(packed);
+      HEAP32[outLen >> 2] = packed.length;
       return 1;
     } catch (err) {
       return 0;
@@ -925,31 +1041,12 @@ var LibraryHopsaWeb = {
   },
   // Inflates a whole gzip stream; 0 when it is not one or holds more than maxBytes.
   hopsa_gunzip: function(data, len, maxBytes, outPtr, outLen) {
-    if (typeof pako === 'undefined') return 0;
-    var chunks = [], total = 0, tooLarge = false;
-    try {
-      var inf = new pako.Inflate();
-      inf.onData = function(chunk) {
-        total += chunk.length;
-        if (total > maxBytes) {
-          tooLarge = true;
-          throw new Error('too large');
-        }
-        chunks.push(chunk);
-      };
-      inf.push(HEAPU8.slice(data, data + len), true);
-      if (inf.err || !inf.ended) return 0;
-    } catch (err) {
-      return 0;
-    }
-    if (tooLarge) return 0;
-    var out = new Uint8Array(total), at = 0;
-    for (var i = 0; i < chunks.length; i++) {
-      out.set(chunks[i], at);
-      at += chunks[i].length;
-    }
+    var z = window['hopsaGzip'];
+    if (!z) return 0;
+    var out = z['gunzip'](HEAPU8.slice(data, data + len), maxBytes);
+    if (!out) return 0;
     HEAP32[outPtr >> 2] = HW.allocBytes(out);
-    HEAP32[outLen >> 2] = total;
+    HEAP32[outLen >> 2] = out.length;
     return 1;
   },
 
