@@ -42,6 +42,8 @@ hopsaNames.frame;
 hopsaNames.suspended;
 hopsaNames.wakeLocked;
 hopsaNames.audioSuspendedByPage;
+hopsaNames.checkDrawing;
+hopsaNames.drawingChecks;
 hopsaNames.gamepad;
 hopsaNames.gamepads;
 hopsaNames.stallMs;
