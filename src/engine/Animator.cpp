@@ -1,4 +1,5 @@
 #include "engine/Animator.h"
+#include "engine/JsonText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ bool Animator::Load(const std::string& name) {
     return false;
   }
   try {
-    auto j = nlohmann::json::parse(*text);
+    auto j = hopsa::ParseJson(*text);
     std::unordered_map<std::string, AnimationState> states;
     for (auto& [stateName, s] : j.at("states").items()) {
       AnimationState st;

@@ -1,4 +1,5 @@
 #include "engine/MemoryPreferences.h"
+#include "engine/JsonText.h"
 
 #include <climits>
 #include <cmath>
@@ -27,7 +28,7 @@ std::string MemoryPreferences::ToJsonText(int indent) const {
 }
 
 bool MemoryPreferences::ReadJsonText(const std::string& text, const std::string& source) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json doc = hopsa::ParseJson(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) return false;
   std::map<std::string, Value> loaded;
   for (const auto& [key, item] : doc.items()) {

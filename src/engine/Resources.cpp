@@ -1,4 +1,5 @@
 #include "engine/Resources.h"
+#include "engine/JsonText.h"
 
 #include "engine/FileText.h"
 
@@ -73,7 +74,7 @@ void LoadClipTable() {
   auto text = Resources::LoadText("Sounds/clips.json");
   if (!text) return;
   try {
-    auto j = nlohmann::json::parse(*text);
+    auto j = hopsa::ParseJson(*text);
     for (auto& [k, v] : j.items())
       if (v.is_object() && v.contains("length") && v["length"].is_number())
         s.clipLengths[k] = v["length"].get<float>();

@@ -1,4 +1,5 @@
 #include "scenes/LevelScene.h"
+#include "engine/JsonText.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -77,7 +78,7 @@ LevelSO TestLevel() {
     Log::Error("Levels/TestLevel.json: file not found; using the built-in test level");
     return fallback;
   }
-  auto j = nlohmann::json::parse(*text, nullptr, false);
+  auto j = hopsa::ParseJson(*text, nullptr, false);
   std::string error;
   auto rec = j.is_discarded() ? std::nullopt : LevelSO::FromJson(j, error);
   if (!rec) {

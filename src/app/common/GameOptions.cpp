@@ -1,4 +1,5 @@
 #include "app/common/GameOptions.h"
+#include "engine/JsonText.h"
 
 #include "engine/FileText.h"
 
@@ -19,7 +20,7 @@ namespace hopsa {
 // ---- scripted input ----
 
 std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text, std::string& error) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json j = hopsa::ParseJson(text, nullptr, false);
   if (j.is_discarded()) {
     error = "the input script is not JSON";
     return std::nullopt;

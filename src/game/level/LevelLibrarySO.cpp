@@ -1,4 +1,5 @@
 #include "game/level/LevelLibrarySO.h"
+#include "engine/JsonText.h"
 
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -90,7 +91,7 @@ std::optional<LevelLibrarySO> LevelLibrarySO::Load(const std::string& resourcePa
     error = resourcePath + ": file not found";
     return std::nullopt;
   }
-  auto j = nlohmann::json::parse(*text, nullptr, false);
+  auto j = hopsa::ParseJson(*text, nullptr, false);
   if (j.is_discarded()) {
     error = resourcePath + ": not valid JSON";
     return std::nullopt;

@@ -1,4 +1,5 @@
 #include "template/portal/PortalConfig.h"
+#include "engine/JsonText.h"
 
 #include "engine/FileText.h"
 
@@ -56,7 +57,7 @@ std::optional<PortalConfig> PortalConfig::Parse(std::string_view text, const std
                                                 std::string& error) {
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(text);
+    j = hopsa::ParseJson(text);
   } catch (const nlohmann::json::parse_error& e) {
     // The parser's own message quotes the text it read, planck included.
     error = fileName + ": not valid JSON (at byte " + std::to_string(e.byte) + ")";

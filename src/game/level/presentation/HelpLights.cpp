@@ -1,4 +1,5 @@
 #include "game/level/presentation/HelpLights.h"
+#include "engine/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +14,7 @@ void HelpLights::Begin(const AudioClip* clip) {
   if (!clip) return;
   auto text = Resources::LoadText("Sounds/HelpCues.json");
   if (!text) return;
-  auto j = nlohmann::json::parse(*text, nullptr, false);
+  auto j = hopsa::ParseJson(*text, nullptr, false);
   const auto cue = j.is_object() ? j.find(clip->name) : j.end();
   if (cue == j.end() || !cue->is_object() || !cue->contains("high") || !cue->contains("low") ||
       !(*cue)["high"].is_number() || !(*cue)["low"].is_number()) {

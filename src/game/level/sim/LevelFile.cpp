@@ -1,4 +1,5 @@
 #include "game/level/sim/LevelFile.h"
+#include "engine/JsonText.h"
 
 #include "engine/FileText.h"
 
@@ -63,7 +64,7 @@ bool ReadMachine(const nlohmann::json& j, int patternLength, MachineValues& m, s
 }  // namespace
 
 std::optional<LevelFile> LevelFile::Parse(const std::string& text, const std::string& file, std::string& error) {
-  auto j = nlohmann::json::parse(text, nullptr, false);
+  auto j = hopsa::ParseJson(text, nullptr, false);
   if (j.is_discarded()) {
     error = file + ": not valid JSON";
     return std::nullopt;
@@ -108,7 +109,7 @@ std::optional<LevelFile> LevelFile::Load(const std::string& path, std::string& e
 
 std::optional<std::vector<SimInput>> ParseSimInputs(const std::string& text, const std::string& file,
                                                            std::string& error) {
-  auto j = nlohmann::json::parse(text, nullptr, false);
+  auto j = hopsa::ParseJson(text, nullptr, false);
   if (j.is_discarded() || !j.is_array()) {
     error = file + ": must be a JSON list like [{\"time\":4.7,\"type\":\"High\"}]";
     return std::nullopt;
