@@ -1,5 +1,6 @@
 #pragma once
-#include <utility>
+#include <cstddef>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -10,9 +11,10 @@ namespace hopsa {
 // the program instead of two keeps the browser build smaller. The result is
 // the same json, keys sorted as ever; a text that does not parse throws the
 // same parse_error, or gives a discarded value when exceptions are off.
-template <class... Args>
-nlohmann::json ParseJson(Args&&... args) {
-  return nlohmann::json(nlohmann::ordered_json::parse(std::forward<Args>(args)...));
+// Read as a range of chars, as SaveState reads its text, so that one parser
+// serves them all.
+inline nlohmann::json ParseJson(std::string_view text, std::nullptr_t = nullptr, bool allowExceptions = true) {
+  return nlohmann::json(nlohmann::ordered_json::parse(text.data(), text.data() + text.size(), nullptr, allowExceptions));
 }
 
 }  // namespace hopsa

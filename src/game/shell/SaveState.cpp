@@ -19,7 +19,7 @@ std::string SaveState::ToJson() const {
 SaveState SaveState::FromJson(const std::string& json, std::vector<std::string>* notes) {
   Json j;
   try {
-    j = Json::parse(json);
+    j = Json::parse(json.data(), json.data() + json.size());  // as a range of chars, like hopsa::ParseJson
   } catch (const nlohmann::json::parse_error& e) {
     throw std::runtime_error(std::string("progress is not valid JSON: ") + e.what());
   }
