@@ -255,7 +255,7 @@
       started = true;
       Module.hopsaAssets = all[0];
       Module.wasmBinary = all[1];
-      // The files the game reads (src/platform/web/hopsa_files.js): the data
+      // The files the game reads (src/platform/web/hopsa_runtime.js): the data
       // package fetched here and the page's portal configuration, read by the
       // game at its start as /portal-config.json (src/app/web_main.cpp).
       Module.hopsaData = all[2];

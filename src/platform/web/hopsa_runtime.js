@@ -1,3 +1,6 @@
+// Two parts of Emscripten's runtime the game replaces with smaller ones of its
+// own (linked into the game only): the file calls and the main loop.
+//
 // The files the game reads in the browser (its JSON, each picture's first
 // bytes, the page's portal configuration), served from the data package the
 // page fetched (Module.hopsaData) without Emscripten's file system: a table of
@@ -7,7 +10,7 @@
 // The package (made by scripts/build-web): a 4-byte little-endian length, a
 // JSON index of that length ({"/assets/...": [offset, length]}, offsets from
 // the end of the index), then the files' bytes.
-var HopsaFiles = {
+var HopsaRuntime = {
   $HF: {
     files: null,  // path -> Uint8Array
     dirs: null,   // every folder holding a file -> 1
@@ -123,10 +126,24 @@ var HopsaFiles = {
     HEAP32[(newOffset + 4) >> 2] = 0;
     return 0;
   },
+  // The main loop: `func` once per animation frame (the game asks for no
+  // other rate), as Emscripten's own loop does it without the rest of its
+  // browser library (canvas resizing, pointer lock, fullscreen). A frame that
+  // throws ends the loop. With simulateInfiniteLoop main ends here, its
+  // runtime kept, as with Emscripten's loop.
+  emscripten_set_main_loop__deps: [],
+  emscripten_set_main_loop: function (func, fps, simulateInfiniteLoop) {
+    var step = function () {
+      {{{ makeDynCall('v', 'func') }}}();
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+    if (simulateInfiniteLoop) throw 'unwind';
+  },
   fd_close__deps: ['$HF'],
   fd_close: function (fd) {
     delete HF.open[fd];
     return 0;
   }
 };
-mergeInto(LibraryManager.library, HopsaFiles);
+mergeInto(LibraryManager.library, HopsaRuntime);
