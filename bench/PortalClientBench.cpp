@@ -36,6 +36,7 @@
 #include "template/network/RestAPI.h"
 #include "template/network/Token.h"
 #include "template/portal/PortalConfig.h"
+#include "template/portal/PortalWiring.h"
 #include "template/portal/Zubrak.h"
 
 namespace hopsa {
@@ -120,13 +121,8 @@ class TimedHttp : public IHttp {
 
 // The bootstrap's object with a started client.
 void StartClient() {
-  GameObject& host = GameObject::Create("Zubrak");
-  Zubrak& zubrak = host.AddComponent<Zubrak>();
-  RestAPI& api = host.AddComponent<RestAPI>();
-  Zubrak::instance = &zubrak;
-  Zubrak::restApi = &api;
-  zubrak.CopyConfiguration();
-  api.Init();
+  WirePortal({.adopt = true});
+  RestAPI::instance->Init();
 }
 
 // Runs one call in frames paced at 60 per second of real time: the call is

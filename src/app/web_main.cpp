@@ -8,16 +8,22 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/common/GameStart.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/options/PlayerOptions.h"
 #include "game/shell/Character.h"
 #include "platform/web/WebBackend.h"
@@ -151,6 +157,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hopsa_web_completed_ticks() {
   for (const auto& o : hopsa::World::Get().objects())
     if (o && !o->IsDestroyed() && o->name == hopsa::Character::kCompletedChild && o->activeInHierarchy()) ++n;
   return n;
+}
+
+// For the page's tests: where the object named `name` (the first active one,
+// else the first) is drawn this frame, in canvas pixels: out = {x, y, w, h,
+// active (1/0), frame number}. A sprite's rectangle is the main camera's
+// picture of it, a UI object's its rectangle. 0 when there is no such object.
+extern "C" EMSCRIPTEN_KEEPALIVE int hopsa_web_object_rect(const char* name, float* out) {
+  using namespace hopsa;
+  const GameObject* found = nullptr;
+  for (const auto& o : World::Get().objects())
+    if (o && !o->IsDestroyed() && o->name == name && (!found || (!found->activeInHierarchy() && o->activeInHierarchy())))
+      found = o.get();
+  if (!found) return 0;
+  Rect r{0, 0, 0, 0};
+  if (const auto* ui = found->GetComponent<RectTransform>()) {
+    r = ui->ScreenRect();
+  } else if (const auto* s = found->GetComponent<SpriteRenderer>(); s && Camera::main()) {
+    const Camera* cam = Camera::main();
+    const Vec2 size = s->WorldSize();
+    const Vec2 c = cam->WorldToScreen(s->transform().WorldPosition());
+    const float w = std::abs(size.x) * cam->PixelsPerUnit(), h = std::abs(size.y) * cam->PixelsPerUnit();
+    r = Rect{c.x - w / 2, c.y - h / 2, w, h};
+  }
+  out[0] = r.x;
+  out[1] = r.y;
+  out[2] = r.w;
+  out[3] = r.h;
+  out[4] = found->activeInHierarchy() ? 1 : 0;
+  out[5] = static_cast<float>(Time::frameCount);
+  return 1;
 }
 
 int main() {

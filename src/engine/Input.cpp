@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Services.h"
 #include "engine/Time.h"
 
 namespace hopsa {
@@ -13,7 +14,10 @@ constexpr const char* kKeyNames[] = {"Left", "Right", "Up", "Down", "Space", "Re
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
 InputState gState;
 bool gMouseAsTouch = false;
+bool gPrimaryPointerCoarse = false;
 }  // namespace
+
+const char* InputKindName(InputKind kind) { return kind == InputKind::Touch ? "Touch" : "Keys"; }
 
 const char* KeyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
 
@@ -60,6 +64,7 @@ void InputState::KeyDown(Key k, EventTime time) {
     down[i] = true;
   }
   held[i] = true;
+  lastKind = InputKind::Keys;
 }
 
 void InputState::KeyUp(Key k, EventTime time) {
@@ -108,6 +113,7 @@ void InputState::TouchEvent(int fingerId, Vec2 p, TouchPhase phase, EventTime ti
     it->time = time;
   }
   if (phase == TouchPhase::Began) {
+    lastKind = InputKind::Touch;
     pointerEvents.push_back({fingerId, p, true, time});
     if (!pointerDownTime) pointerDownTime = time;
   }
@@ -131,10 +137,16 @@ const Touch& Input::GetTouch(int index) { return gState.touches.at(static_cast<s
 const std::string& Input::inputString() { return gState.text; }
 void Input::SetMouseAsTouch(bool on) { gMouseAsTouch = on; }
 bool Input::mouseAsTouch() { return gMouseAsTouch; }
+InputKind Input::lastInputKind() {
+  if (gState.lastKind) return *gState.lastKind;
+  return Application::isMobilePlatform() || gPrimaryPointerCoarse ? InputKind::Touch : InputKind::Keys;
+}
+void Input::SetPrimaryPointerCoarse(bool coarse) { gPrimaryPointerCoarse = coarse; }
 InputState& Input::State() { return gState; }
 void Input::BeginFrame() { gState.BeginFrame(); }
 void Input::Reset() {
   gState = InputState{};
+  gPrimaryPointerCoarse = false;
 }
 
 }  // namespace hopsa

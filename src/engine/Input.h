@@ -26,6 +26,11 @@ std::optional<Key> KeyFromName(std::string_view name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// What the player plays with: a touch screen, or keys (a keyboard or a
+// gamepad's buttons). Hints and spoken help follow it, not the platform.
+enum class InputKind { Keys, Touch };
+const char* InputKindName(InputKind kind);
+
 struct Touch {
   int fingerId = 0;
   Vec2 position;  // screen pixels, origin top-left
@@ -79,6 +84,9 @@ class InputState {
     EventTime time;
   };
   std::vector<Press> pointerEvents;  // in arrival order
+  // The kind of the last key press or touch, kept across frames (a mouse
+  // changes nothing: it is neither a finger nor a key); none before the first.
+  std::optional<InputKind> lastKind;
 };
 
 // Read access for game code.
@@ -104,6 +112,13 @@ class Input {
   // On touch platforms a mouse press is turned into a touch (emulation on desktop).
   static void SetMouseAsTouch(bool on);
   static bool mouseAsTouch();
+  // The kind of input the player uses: that of the last key press or touch;
+  // before the first one, what the device is made for: touch on a phone or
+  // where the backend reports a coarse primary pointer (a tablet's browser),
+  // else keys.
+  static InputKind lastInputKind();
+  // Backends that can tell the primary pointer is a finger say so at start.
+  static void SetPrimaryPointerCoarse(bool coarse);
 
   static InputState& State();
   static void BeginFrame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
 
 namespace hopsa {
 
@@ -51,6 +52,17 @@ void InputScript::Touch(double t, Vec2 p, int finger, bool down, EventTime stamp
   e.finger = finger;
   At(t, e);
 }
+void InputScript::Tap(double t, Vec2 p, EventTime stamp) {
+  Event e = Make(Kind::TouchDown, true, stamp);
+  e.position = p;
+  At(t, e);
+}
+void InputScript::WindowSize(double t, Vec2 pixels) {
+  Event e = Make(Kind::WindowSize);
+  e.position = pixels;
+  At(t, e);
+}
+void InputScript::ResizeWindow(Vec2 pixels) { Canvas::SetScreenSize(pixels); }
 void InputScript::Text(double t, std::string utf8) {
   Event e = Make(Kind::Text);
   e.text = std::move(utf8);
@@ -75,6 +87,7 @@ void Apply(InputState& in, const InputScript::Event& e) {
     case K::TouchDown: in.TouchEvent(e.finger, e.position, TouchPhase::Began, e.stamp); break;
     case K::TouchUp: in.TouchEvent(e.finger, e.position, TouchPhase::Ended, e.stamp); break;
     case K::Text: in.TextInput(e.text); break;
+    case K::WindowSize: break;  // not input: Replay hands it to ResizeWindow
   }
 }
 }  // namespace
@@ -91,12 +104,16 @@ void InputScript::Replay(InputState& in) {
   }
   while (next_ < script_.size() && script_[next_].time <= Time::timeAsDouble) {
     const Event& e = script_[next_++];
+    if (e.kind == K::WindowSize) {
+      ResizeWindow(e.position);
+      continue;
+    }
     Apply(in, e);
     if (e.releaseNextFrame) {
       Event up = e;
       up.releaseNextFrame = false;
       up.stamp.reset();
-      up.kind = e.kind == K::KeyDown ? K::KeyUp : K::MouseUp;
+      up.kind = e.kind == K::KeyDown ? K::KeyUp : e.kind == K::TouchDown ? K::TouchUp : K::MouseUp;
       deferred_.push_back({Time::frameCount + 1, up});
     }
   }

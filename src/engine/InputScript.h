@@ -19,9 +19,9 @@ class InputScript {
  public:
   struct Event {
     double time = 0;
-    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, TouchDown, TouchUp, Text } kind = Kind::KeyDown;
+    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, TouchDown, TouchUp, Text, WindowSize } kind = Kind::KeyDown;
     Key key = Key::Space;
-    Vec2 position;
+    Vec2 position;  // screen pixels; a window size's width and height
     int finger = 0;
     std::string text;
     bool releaseNextFrame = false;  // a press: the matching release follows one frame later
@@ -42,6 +42,11 @@ class InputScript {
   void KeyPress(double time, Key k, EventTime stamp = std::nullopt);  // down at time, up one frame later
   void Click(double time, Vec2 screenPoint, EventTime stamp = std::nullopt);  // press at time, release one frame later
   void Touch(double time, Vec2 screenPoint, int finger, bool down, EventTime stamp = std::nullopt);
+  void Tap(double time, Vec2 screenPoint, EventTime stamp = std::nullopt);  // finger 0 down, up one frame later
+  // The window (or the headless picture) takes a new size in the first frame
+  // at or after `time`, before that frame's input: as a window dragged to
+  // another shape or a phone turned round mid-run.
+  void WindowSize(double time, Vec2 pixels);
   void Text(double time, std::string utf8);
   size_t PendingEvents() const { return script_.size() - next_; }
 
@@ -54,6 +59,11 @@ class InputScript {
   // Applies what is due this frame (by Time::timeAsDouble and Time::frameCount)
   // to `input`: first the releases of earlier presses, then due events in order.
   void Replay(InputState& input);
+
+ protected:
+  // Puts a scripted window size into effect. Here the screen size the layout
+  // reads; a backend with a picture resizes that too.
+  virtual void ResizeWindow(Vec2 pixels);
 
  private:
   static constexpr size_t kCompactAfter = 1024;  // replayed events kept at most (about)

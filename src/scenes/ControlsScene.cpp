@@ -16,6 +16,7 @@
 #include "game/options/PlayerOptions.h"
 #include "scenes/CalibrationScene.h"
 #include "scenes/GameScenes.h"
+#include "template/presentation/PortraitPlacement.h"
 
 namespace hopsa {
 namespace {
@@ -29,7 +30,16 @@ void Change(const std::function<void(PlayerOptions&)>& edit) {
   PlayerOptions::Apply(options);
 }
 
-Toggle& OptionToggle(GameObject& parent, const char* name, Vec2 pos, const char* label, bool PlayerOptions::*field) {
+// Portrait: the screen is one column (design pixels, centred, y up), each
+// control 180 high: 48 CSS px and more on a phone 360 CSS px wide or wider,
+// where the column shrinks at most to 0.96 of its size.
+constexpr float kPortraitColumn = 2380;
+constexpr float kPortraitRow = 180;
+constexpr float kPortraitStep = 192;
+constexpr float kPortraitTogglesY = 60;  // the first toggle; the volume rows follow the four toggles
+
+Toggle& OptionToggle(GameObject& parent, const char* name, Vec2 pos, float portraitY, const char* label,
+                     bool PlayerOptions::*field) {
   GameObject& o = GameObject::Create(name, &parent);
   o.AddComponent<RectTransform>([pos](RectTransform& r) { r.Centered(pos, {500, 58}); });
   Toggle& t = o.AddComponent<Toggle>([label](Toggle& t) {
@@ -37,6 +47,7 @@ Toggle& OptionToggle(GameObject& parent, const char* name, Vec2 pos, const char*
     t.fontSize = 28;
     t.labelColor = kInk;
   });
+  PortraitPlacement::ScaledCentered(o, {-40, portraitY}, {1120, kPortraitRow}, 1.9f);
   t.SetIsOnWithoutNotify(PlayerOptions::Current().*field);
   t.onValueChanged.AddListener([field](bool on) { Change([&](PlayerOptions& o) { o.*field = on; }); });
   return t;
@@ -55,10 +66,14 @@ void SetCaption(Button& b, const std::string& text) {
 std::string Percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + " %"; }
 
 // A volume row: its name, big - and + buttons and the value between them.
-void VolumeRow(GameObject& parent, const char* name, float y, const char* label, float PlayerOptions::*field) {
-  scene_parts::Label(parent, name, {180, y}, {200, 50}, label, 28, kInk).alignment = TextAlign::Left;
+void VolumeRow(GameObject& parent, const char* name, float y, float portraitY, const char* label,
+               float PlayerOptions::*field) {
+  Text& title = scene_parts::Label(parent, name, {180, y}, {200, 50}, label, 28, kInk);
+  title.alignment = TextAlign::Left;
+  PortraitPlacement::ScaledCentered(title.gameObject(), {-360, portraitY}, {440, 110});
   Text& value = scene_parts::Label(parent, "Value", {440, y}, {120, 50}, Percent(PlayerOptions::Current().*field), 28,
                                    Color::Black());
+  PortraitPlacement::ScaledCentered(value.gameObject(), {280, portraitY}, {260, 110});
   Ref<Text> shown = &value;
   auto step = [field, shown](float by) {
     Change([&](PlayerOptions& o) {
@@ -66,10 +81,12 @@ void VolumeRow(GameObject& parent, const char* name, float y, const char* label,
       if (Text* t = shown.get()) t->text = Percent(o.*field);
     });
   };
-  scene_parts::MenuButton(parent, "Quieter", {335, y}, {90, 66}, "−", nullptr, 40).onClick.AddListener(
-      [step] { step(-kVolumeStep); });
-  scene_parts::MenuButton(parent, "Louder", {545, y}, {90, 66}, "+", nullptr, 40).onClick.AddListener(
-      [step] { step(kVolumeStep); });
+  Button& quieter = scene_parts::MenuButton(parent, "Quieter", {335, y}, {90, 66}, "−", nullptr, 40);
+  quieter.onClick.AddListener([step] { step(-kVolumeStep); });
+  PortraitPlacement::ScaledCentered(quieter.gameObject(), {40, portraitY}, {200, kPortraitRow});
+  Button& louder = scene_parts::MenuButton(parent, "Louder", {545, y}, {90, 66}, "+", nullptr, 40);
+  louder.onClick.AddListener([step] { step(kVolumeStep); });
+  PortraitPlacement::ScaledCentered(louder.gameObject(), {520, portraitY}, {200, kPortraitRow});
 }
 }  // namespace
 
@@ -205,42 +222,52 @@ void BuildControlsScene() {
   Ref<ControlsScreen> self = &screen;
   using Which = ControlsScreen::Which;
 
-  scene_parts::Label(canvas, "Title", {0, 300}, {900, 64}, "Ovládání a možnosti", 46, kInk);
+  canvas.AddComponent<PortraitColumn>([](PortraitColumn& c) { c.height = kPortraitColumn; });
+  auto portrait = [](GameObject& o, Vec2 pos, Vec2 size) { PortraitPlacement::ScaledCentered(o, pos, size); };
+  portrait(scene_parts::Label(canvas, "Title", {0, 300}, {900, 64}, "Ovládání a možnosti", 46, kInk).gameObject(),
+           {0, 1000}, {1200, 96});
 
-  // Left: the two inputs.
-  scene_parts::MenuPanel(canvas, "InputsPanel", {-310, -45}, {600, 540});
-  scene_parts::Label(canvas, "InputsTitle", {-310, 188}, {560, 44}, "Čím hrát (stiskni a pak klávesu)", 28, kInk);
+  // Left (in portrait: above): the two inputs.
+  portrait(scene_parts::MenuPanel(canvas, "InputsPanel", {-310, -45}, {600, 540}), {0, 545}, {1260, 760});
+  portrait(scene_parts::Label(canvas, "InputsTitle", {-310, 188}, {560, 44}, "Čím hrát (stiskni a pak klávesu)", 28, kInk)
+               .gameObject(),
+           {0, 890}, {1200, 80});
   const PlayerOptions& o = PlayerOptions::Current();
   Button& high = scene_parts::MenuButton(canvas, "HighBinding", {-310, 105}, {560, 110},
                                          ControlsScreen::BindingCaption(o, Which::High), "Images/Notes/HighPlayer", 26);
+  PortraitPlacement::ScaledCentered(high.gameObject(), {0, 755}, {1200, 190}, 2.2f);
   high.onClick.AddListener([self] {
     if (self) self->BeginCapture(Which::High);
   });
   Button& low = scene_parts::MenuButton(canvas, "LowBinding", {-310, -15}, {560, 110},
                                         ControlsScreen::BindingCaption(o, Which::Low), "Images/Notes/LowPlayer", 26);
+  PortraitPlacement::ScaledCentered(low.gameObject(), {0, 555}, {1200, 190}, 2.2f);
   low.onClick.AddListener([self] {
     if (self) self->BeginCapture(Which::Low);
   });
   screen.highButton = &high;
   screen.lowButton = &low;
   screen.message = &scene_parts::Label(canvas, "Message", {-310, -105}, {580, 44}, "", 24, Color::Black());
+  portrait(screen.message->gameObject(), {0, 420}, {1200, 60});
   Button& reset = scene_parts::MenuButton(canvas, "ResetControls", {-445, -225}, {260, 96}, "Zpět na šipky", nullptr, 26);
+  portrait(reset.gameObject(), {-300, 285}, {560, kPortraitRow + 10});
   reset.onClick.AddListener([self] {
     if (self) self->ResetControls();
   });
 
-  // Right: seeing, motion, timing and the volumes.
-  scene_parts::MenuPanel(canvas, "OptionsPanel", {330, -45}, {560, 540});
-  OptionToggle(canvas, "LargerNotes", {330, 185}, "Větší noty", &PlayerOptions::largerNotes);
-  OptionToggle(canvas, "HighContrast", {330, 122}, "Vysoký kontrast", &PlayerOptions::highContrast);
-  OptionToggle(canvas, "ReducedMotion", {330, 59}, "Méně pohybu", &PlayerOptions::reducedMotion);
-  OptionToggle(canvas, "JudgeByTimestamp", {330, -4}, "Hodnotit podle času stisku", &PlayerOptions::judgeByTimestamp);
-  VolumeRow(canvas, "Music", -92, "Hudba", &PlayerOptions::musicVolume);
-  VolumeRow(canvas, "Voice", -164, "Hlas", &PlayerOptions::voiceVolume);
-  VolumeRow(canvas, "Effects", -236, "Zvuky", &PlayerOptions::effectsVolume);
+  // Right (in portrait: below): seeing, motion, timing and the volumes.
+  portrait(scene_parts::MenuPanel(canvas, "OptionsPanel", {330, -45}, {560, 540}), {0, -518}, {1260, 1360});
+  OptionToggle(canvas, "LargerNotes", {330, 185}, kPortraitTogglesY, "Větší noty", &PlayerOptions::largerNotes);
+  OptionToggle(canvas, "HighContrast", {330, 122}, kPortraitTogglesY - kPortraitStep, "Vysoký kontrast", &PlayerOptions::highContrast);
+  OptionToggle(canvas, "ReducedMotion", {330, 59}, kPortraitTogglesY - 2 * kPortraitStep, "Méně pohybu", &PlayerOptions::reducedMotion);
+  OptionToggle(canvas, "JudgeByTimestamp", {330, -4}, kPortraitTogglesY - 3 * kPortraitStep, "Hodnotit podle času stisku", &PlayerOptions::judgeByTimestamp);
+  VolumeRow(canvas, "Music", -92, kPortraitTogglesY - 4 * kPortraitStep, "Hudba", &PlayerOptions::musicVolume);
+  VolumeRow(canvas, "Voice", -164, kPortraitTogglesY - 5 * kPortraitStep, "Hlas", &PlayerOptions::voiceVolume);
+  VolumeRow(canvas, "Effects", -236, kPortraitTogglesY - 6 * kPortraitStep, "Zvuky", &PlayerOptions::effectsVolume);
 
   Button& calibration = scene_parts::MenuButton(canvas, "Calibration", {-175, -225}, {260, 96}, "Ladění",
                                                 "Images/Calibration/Entry", 28);
+  portrait(calibration.gameObject(), {300, 285}, {560, kPortraitRow + 10});
   calibration.onClick.AddListener([] { scene_parts::LoadMenu(CalibrationScreen::kScene); });
   calibration.tabOrder = 50;
   Button& home = scene_parts::HomeButton(canvas);

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/shell/AppController.h"
+#include "template/presentation/PortraitPlacement.h"
 #include "template/presentation/Transition.h"
 #include "game/sound/AudioPlayer.h"
 #include "game/shell/StartHomeButton.h"
@@ -86,6 +87,7 @@ GameObject& MenuBase(Color sky, const char* backgroundSprite) {
   background.AddComponent<Image>([backgroundSprite](Image& i) {
     i.sprite = Resources::LoadSprite(backgroundSprite);
     i.raycastTarget = false;
+    i.cover = true;  // never stretched: on other shapes its edges are cut off
   });
   return canvas;
 }
@@ -110,7 +112,11 @@ Button& HomeButton(GameObject& canvas, Vec2 offset, float size, bool padBack) {
   button.onClick.AddListener([action] {
     if (action) action->Click();
   });
-  if (padBack) o.AddComponent<PadBackPresses>([&button](PadBackPresses& p) { p.button = &button; });
+  if (padBack) {
+    o.AddComponent<PadBackPresses>([&button](PadBackPresses& p) { p.button = &button; });
+    PortraitPlacement::Placement portrait{{0, 1}, {0, 1}, {0, 1}, offset, {180, 180}};
+    PortraitPlacement::Scaled(o, portrait);
+  }
   return button;
 }
 
@@ -199,7 +205,13 @@ void BuildLevel() {
   // safe area (the 1280x720 design rectangle centred on the screen).
   GameObject& safeArea = GameObject::Create("SafeArea", &canvas);
   safeArea.AddComponent<RectTransform>([](RectTransform& r) { r.Centered({0, 0}, {1280, 720}); });
-  scene_parts::HomeButton(safeArea, {290, -12}, 88, /*padBack=*/false);
+  // 92 design pixels: 50 CSS px on a phone on its side (390 CSS px high).
+  Button& home = scene_parts::HomeButton(safeArea, {290, -12}, 92, /*padBack=*/false);
+  // Upright, the level's picture is a band across the middle: the way home
+  // goes to the screen's top-left corner, above the tap halves, as large as
+  // a fingertip.
+  safeArea.AddComponent<PortraitPlacement>().Set({{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  PortraitPlacement::Scaled(home.gameObject(), {{0, 1}, {0, 1}, {0, 1}, {20, -16}, {180, 180}});
   scene_parts::TransitionOverlay();
 }
 

@@ -34,11 +34,13 @@ void AppController();
 // The sound output (kept across loads), unless one already lives.
 void AudioPlayer();
 // What every menu starts with: the camera, the sound output, the application
-// controller and a full-screen canvas with a background picture; returns the canvas.
+// controller and a full-screen canvas with a background picture ("Background",
+// covering the screen at its own proportions); returns the canvas.
 GameObject& MenuBase(Color sky, const char* backgroundSprite);
 // The home button, its top-left corner at `offset` from the screen's top-left
 // corner (design pixels), with Escape doing the same, and in menus
-// (`padBack`) the gamepad's B too; the level leaves B to its inputs.
+// (`padBack`) the gamepad's B too; the level leaves B to its inputs. In
+// menus it is 180 design pixels in portrait, large enough for a finger.
 Button& HomeButton(GameObject& canvas, Vec2 offset = {20, -16}, float size = 104, bool padBack = true);
 // A rounded near-white panel centred at `pos` (design pixels from the
 // parent's centre, y up), behind texts so they read on the sky; takes no presses.

@@ -34,6 +34,7 @@
 #include "game/level/presentation/Celebration.h"
 #include "game/level/presentation/HelpLights.h"
 #include "game/level/presentation/HorizontalMove.h"
+#include "game/level/presentation/InputHintPicture.h"
 #include "game/level/presentation/LabelPlate.h"
 #include "game/level/presentation/TurnLight.h"
 #include "game/shell/AppController.h"
@@ -147,17 +148,58 @@ GameObject& BuildNote(GameObject& lane) {
   return o;
 }
 
-}  // namespace
+// The level's layout in named steps; LevelScene::Build runs them in their
+// one order. What a later step needs of an earlier one is kept here.
+class LevelLayout {
+ public:
+  explicit LevelLayout(const MachineValues& values) : values_(values) {}
 
-void LevelScene::Build() { Build(MachineValues{}); }
+  void SoundOutputAndHost();
+  void CameraAndSafeFrame();
+  void LevelObject();
+  void BackgroundLanesAndNotes();  // background strips, the dark overlay, hit line, lane lights, lanes, notes
+  void HeroFigure();
+  void TutorialHints();
+  void CounterCanvas();  // the screen-space canvas and the safe area in it
+  void InputAreas();     // and the first level's help lights on them
+  void LifeIcons();
+  void ScoreCounters();  // the Freestyle score and best score
+  void CountdownLabel();
+  void ListenAlert();
+  void JudgementPanel();
+  void CompletionCelebration();
+  void MachineAndInputSource();
+  void TuningPanel();  // development builds only
 
-void LevelScene::Build(const MachineValues& values) {
+ private:
+  // A plate behind a label shown for a moment, made at its drawn size.
+  Image& Plate(const char* name, const char* sprite, Vec2 pos, Vec2 size);
+
+  const MachineValues& values_;
+  GameObject* hero_ = nullptr;
+  GameObject* canvas_ = nullptr;
+  GameObject* safeArea_ = nullptr;
+};
+
+Image& LevelLayout::Plate(const char* name, const char* sprite, Vec2 pos, Vec2 size) {
+  GameObject& o = UIObject(name, *safeArea_);
+  return o.AddComponent<Image>([&](Image& img) {
+    img.sprite = Resources::LoadSprite(sprite);
+    img.color = Color(1, 1, 1, 0);
+    img.raycastTarget = false;
+    img.rect().Centered(pos, size);
+  });
+}
+
+void LevelLayout::SoundOutputAndHost() {
   // The sound output normally comes from the first scene and survives loads;
   // a level started on its own makes its own.
   AudioPlayer::Spawn();
   // The level reports its end to the shell's progress and scene moves.
   AppController::HostLevel();
+}
 
+void LevelLayout::CameraAndSafeFrame() {
   // On screens narrower than 16:9 the camera widens its view, so the whole
   // level (12.8 x 7.2 units) stays visible; the safe frame lays bands over
   // what lies outside that 16:9 frame on any screen shape.
@@ -171,10 +213,14 @@ void LevelScene::Build(const MachineValues& values) {
       s.sortingOrder = 40;  // above every sprite of the level, below the counters
     });
   safeFrame.AddComponent<safeframe::SafeFrame>();
+}
 
+void LevelLayout::LevelObject() {
   GameObject& levelObject = GameObject::Create("Level");
   levelObject.AddComponent<Level>([](Level& l) { l.testedLevelSO = TestLevel(); });
+}
 
+void LevelLayout::BackgroundLanesAndNotes() {
   // Background: two layers, each an endless strip of two copies side by side;
   // the far one drifts more slowly than the ground. Then the dark overlay above
   // them, the hit line and the two lanes.
@@ -206,9 +252,12 @@ void LevelScene::Build(const MachineValues& values) {
     n.speed = 4;
     n.contrastPlate = Resources::LoadSprite("Images/Level/NightmareOverlay");
   });
+}
 
+void LevelLayout::HeroFigure() {
   // The hero: the object hops; its child figure carries the animation.
   GameObject& heroObject = GameObject::Create("Hero");
+  hero_ = &heroObject;
   heroObject.transform.localPosition = Vec3(kHitLineX, kHeroRestY, 0);
   GameObject& figure = GameObject::Create("HeroAnimation", &heroObject);
   figure.AddComponent<SpriteRenderer>([](SpriteRenderer& s) { s.sortingOrder = 10; });
@@ -220,26 +269,33 @@ void LevelScene::Build(const MachineValues& values) {
     h.jumpTime = 0.1f;  // a hop lasts 0.8 of a machine tick at every tempo
     h.fallTime = 1.5f;
   });
+}
 
+void LevelLayout::TutorialHints() {
   // Tutorial hints under the two input areas.
   GameObject& tutorial = GameObject::Create("Tutorial");
   tutorial.AddComponent<Fader>();
-  // On touch screens the hints show a finger tapping the area instead of a key.
-  const bool touch = Application::isMobilePlatform();
-  GameObject& hintLeft = SpriteObject("TutorialLeft", touch ? "Images/Level/TutorialTouchLeft" : "Images/Level/TutorialLeft",
-                                      {-2.3f, -2.2f, 0}, 8, &tutorial);
-  hintLeft.transform.localScale = Vec3(0.5f, 0.5f, 1);
-  hintLeft.AddComponent<Fader>();
-  GameObject& hintRight = SpriteObject("TutorialRight",
-                                       touch ? "Images/Level/TutorialTouchRight" : "Images/Level/TutorialRight",
-                                       {4.2f, -2.2f, 0}, 8, &tutorial);
-  hintRight.transform.localScale = Vec3(0.5f, 0.5f, 1);
-  hintRight.AddComponent<Fader>();
+  // The hints show what the player presses: a finger tapping the area for a
+  // touch player, the arrow key otherwise, switching as the player does.
+  auto hint = [&](const char* name, const char* keys, const char* touch, float x) -> GameObject& {
+    GameObject& o = SpriteObject(name, keys, {x, -2.2f, 0}, 8, &tutorial);
+    o.transform.localScale = Vec3(0.5f, 0.5f, 1);
+    o.AddComponent<Fader>();
+    o.AddComponent<InputHintPicture>([&](InputHintPicture& p) {
+      p.keys = Resources::LoadSprite(keys);
+      p.touch = Resources::LoadSprite(touch);
+    });
+    return o;
+  };
+  GameObject& hintLeft = hint("TutorialLeft", "Images/Level/TutorialLeft", "Images/Level/TutorialTouchLeft", -2.3f);
+  GameObject& hintRight = hint("TutorialRight", "Images/Level/TutorialRight", "Images/Level/TutorialTouchRight", 4.2f);
   tutorial.AddComponent<Tutorial>([&](Tutorial& t) {
     t.left = &hintLeft;
     t.right = &hintRight;
   });
+}
 
+void LevelLayout::CounterCanvas() {
   // Screen-space counters. The input areas span the whole screen; everything
   // else stands in the safe area, the 1280x720 design rectangle centred on the
   // screen (it is the safe frame in screen pixels), so nothing leaves the
@@ -248,14 +304,18 @@ void LevelScene::Build(const MachineValues& values) {
   canvas.AddComponent<Canvas>();
   GameObject& safeArea = UIObject("SafeArea", canvas);
   safeArea.AddComponent<RectTransform>([](RectTransform& r) { r.Centered({0, 0}, {1280, 720}); });
+  canvas_ = &canvas;
+  safeArea_ = &safeArea;
+}
 
-  // Input areas first, so the counters draw on top; high on the left like its
-  // arrow key. Each takes half the width (40 % in a development build; on the
-  // smallest phones in landscape still over 30 mm) and the whole height below
-  // the top bar, and takes a press when it goes down. An area shows as a
-  // coloured frame around the tutorial hint inside it: a stretched
-  // translucent picture that size would cost a software renderer more than
-  // the rest of the frame.
+void LevelLayout::InputAreas() {
+  GameObject& canvas = *canvas_;
+  // High on the left like its arrow key. Each takes half the width (40 % in
+  // a development build; on the smallest phones in landscape still over
+  // 30 mm) and the whole height below the top bar, and takes a press when it
+  // goes down. An area shows as a coloured frame around the tutorial hint
+  // inside it: a stretched translucent picture that size would cost a
+  // software renderer more than the rest of the frame.
   Ref<InputArea> areas[2];
   for (bool high : {true, false}) {
     GameObject& area = UIObject(high ? "InputAreaHigh" : "InputAreaLow", canvas);
@@ -276,7 +336,10 @@ void LevelScene::Build(const MachineValues& values) {
     h.high = areas[0];
     h.low = areas[1];
   });
+}
 
+void LevelLayout::LifeIcons() {
+  GameObject& safeArea = *safeArea_;
   GameObject& livesObject = UIObject("Lives", safeArea);
   std::vector<Ref<GameObject>> icons;
   for (int i = 0; i < 3; ++i) {
@@ -295,7 +358,10 @@ void LevelScene::Build(const MachineValues& values) {
     icons.push_back(&icon);
   }
   livesObject.AddComponent<Lives>([&](Lives& l) { l.lives = icons; });
+}
 
+void LevelLayout::ScoreCounters() {
+  GameObject& safeArea = *safeArea_;
   GameObject& scoreText = UIObject("ScoreText", safeArea);
   Text& score = Label(scoreText, 48, Color::Black(), "0");
   score.rect().Anchor({1, 1}, {1, 1});
@@ -322,18 +388,11 @@ void LevelScene::Build(const MachineValues& values) {
     s.topGO = &topObject;
     s.top = &top;
   });
+}
 
-  // A plate behind each label shown for a moment, made at its drawn size.
-  auto plateFor = [&](const char* name, const char* sprite, Vec2 pos, Vec2 size) -> Image& {
-    GameObject& o = UIObject(name, safeArea);
-    return o.AddComponent<Image>([&](Image& img) {
-      img.sprite = Resources::LoadSprite(sprite);
-      img.color = Color(1, 1, 1, 0);
-      img.raycastTarget = false;
-      img.rect().Centered(pos, size);
-    });
-  };
-  Image& countdownPlate = plateFor("CountdownPlate", "Images/Level/CountdownPlate", {0, 60}, {240, 240});
+void LevelLayout::CountdownLabel() {
+  GameObject& safeArea = *safeArea_;
+  Image& countdownPlate = Plate("CountdownPlate", "Images/Level/CountdownPlate", {0, 60}, {240, 240});
   GameObject& countdownObject = UIObject("Countdown", safeArea);
   GameObject& countdownText = UIObject("CountdownText", countdownObject);
   Text& countdown = Label(countdownText, 220, Color(0.15f, 0.2f, 0.45f, 1));
@@ -346,8 +405,11 @@ void LevelScene::Build(const MachineValues& values) {
     p.label = &countdown;
     p.plate = &countdownPlate;
   });
+}
 
-  Image& alertPlate = plateFor("InputAlertPlate", "Images/Level/AlertPlate", {-20, -40}, {500, 120});
+void LevelLayout::ListenAlert() {
+  GameObject& safeArea = *safeArea_;
+  Image& alertPlate = Plate("InputAlertPlate", "Images/Level/AlertPlate", {-20, -40}, {500, 120});
   GameObject& alertObject = UIObject("InputAlert", safeArea);
   Text& alert = Label(alertObject, 44, Color(0.2f, 0.2f, 0.5f, 1), "Poslouchej!");
   alert.rect().Centered({40, -40}, {360, 70});
@@ -367,7 +429,10 @@ void LevelScene::Build(const MachineValues& values) {
     p.label = &alert;
     p.plate = &alertPlate;
   });
+}
 
+void LevelLayout::JudgementPanel() {
+  GameObject& safeArea = *safeArea_;
   GameObject& resultObject = UIObject("Result", safeArea);
   GameObject& panelObject = UIObject("ResultPanel", resultObject);
   Image& panel = panelObject.AddComponent<Image>([](Image& img) {
@@ -406,7 +471,10 @@ void LevelScene::Build(const MachineValues& values) {
     r.missedPicture = Resources::LoadSprite("Images/Level/JudgementMissed");
     r.wrongKeyPicture = Resources::LoadSprite("Images/Level/JudgementWrongKey");
   });
+}
 
+void LevelLayout::CompletionCelebration() {
+  GameObject& safeArea = *safeArea_;
   // The celebration of a completed level, above everything else (and above a
   // development build's tuning panel).
   GameObject& celebration = UIObject("Celebration", safeArea);
@@ -431,31 +499,66 @@ void LevelScene::Build(const MachineValues& values) {
     c.star = &star;
     c.sparks = sparks;
   });
+}
 
-  // The machine after the level, the hero and the counters, so its start step
-  // sees their start values; the input source after the machine, so a frame's
-  // windows are opened and closed before its input is judged.
+void LevelLayout::MachineAndInputSource() {
   GameObject& machineObject = GameObject::Create("Machine");
   machineObject.AddComponent<Machine>([&](Machine& m) {
-    m.hero = &heroObject;
-    m.bpm = values.bpm;
-    m.notesPerBeat = values.notesPerBeat;
-    m.loopRepetitionLimit = values.loopRepetitionLimit;
-    m.highPattern = std::make_shared<std::vector<bool>>(values.highPattern);
-    m.lowPattern = std::make_shared<std::vector<bool>>(values.lowPattern);
-    m.patternEditorMode = values.patternEditorMode;
+    m.hero = hero_;
+    m.bpm = values_.bpm;
+    m.notesPerBeat = values_.notesPerBeat;
+    m.loopRepetitionLimit = values_.loopRepetitionLimit;
+    m.highPattern = std::make_shared<std::vector<bool>>(values_.highPattern);
+    m.lowPattern = std::make_shared<std::vector<bool>>(values_.lowPattern);
+    m.patternEditorMode = values_.patternEditorMode;
   });
   GameObject& inputObject = GameObject::Create("UserInput");
   inputObject.AddComponent<UserInput>();
+}
 
-  // Development builds: the tuning panel, built once the machine and the hero
-  // exist. Its sliders start at the level record's speed and tolerance, so the
+void LevelLayout::TuningPanel() {
+  // Its sliders start at the level record's speed and tolerance, so the
   // record's values are in force after the level start whichever of the start
   // steps (the panel's or the machine's) runs last.
   const LevelSO* record = AppState::levelSO ? &*AppState::levelSO : nullptr;
-  size_t ticks = std::max(values.highPattern.size(), values.lowPattern.size());
-  if (record) ticks = std::max(ticks, static_cast<size_t>(values.notesPerBeat * record->beatsPerPattern));
-  BuildDevPanel(safeArea, ticks > 0 ? static_cast<int>(ticks) : kDevPatternTicks, record);
+  size_t ticks = std::max(values_.highPattern.size(), values_.lowPattern.size());
+  if (record) ticks = std::max(ticks, static_cast<size_t>(values_.notesPerBeat * record->beatsPerPattern));
+  BuildDevPanel(*safeArea_, ticks > 0 ? static_cast<int>(ticks) : kDevPatternTicks, record);
+}
+
+}  // namespace
+
+void LevelScene::Build() { Build(MachineValues{}); }
+
+void LevelScene::Build(const MachineValues& values) {
+  // The order of the steps is the order of creation, and so of the Starts:
+  //  - the level, the hero and the counters before the machine, so the
+  //    machine's start step sees their start values;
+  //  - the input areas before the other counters, so those draw on top;
+  //  - the input source after the machine, so a frame's windows are opened
+  //    and closed before its input is judged;
+  //  - the tuning panel last, once the machine and the hero exist.
+  using Step = void (LevelLayout::*)();
+  static constexpr Step kSteps[] = {
+      &LevelLayout::SoundOutputAndHost,
+      &LevelLayout::CameraAndSafeFrame,
+      &LevelLayout::LevelObject,
+      &LevelLayout::BackgroundLanesAndNotes,
+      &LevelLayout::HeroFigure,
+      &LevelLayout::TutorialHints,
+      &LevelLayout::CounterCanvas,
+      &LevelLayout::InputAreas,
+      &LevelLayout::LifeIcons,
+      &LevelLayout::ScoreCounters,
+      &LevelLayout::CountdownLabel,
+      &LevelLayout::ListenAlert,
+      &LevelLayout::JudgementPanel,
+      &LevelLayout::CompletionCelebration,
+      &LevelLayout::MachineAndInputSource,
+      &LevelLayout::TuningPanel,
+  };
+  LevelLayout layout(values);
+  for (Step step : kSteps) (layout.*step)();
 }
 
 }  // namespace hopsa

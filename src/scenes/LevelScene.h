@@ -3,10 +3,13 @@
 
 namespace hopsa {
 
-// The level scene laid out in code: camera, background, lanes and notes, the
-// hero, the counters, the input areas, the machine and the input source. The
-// objects are created in the order the level start needs (level, hero,
-// counters, then the machine) so their Starts run in that order.
+// The level scene laid out in code, in named steps (LevelScene.cpp): the
+// sound output and the shell as host, camera and safe frame, the level,
+// background, lanes and notes, the hero, the tutorial hints, the counters'
+// canvas, the input areas, lives, score, countdown, the listen alert, the
+// judgement panel, the celebration, the machine and the input source, and a
+// development build's tuning panel. Build runs the steps in the one order
+// the level start needs (it says why), as their Starts run in creation order.
 class LevelScene {
  public:
   static void Build();

@@ -16,6 +16,7 @@
 #include "game/shell/LevelSelectHeroImage.h"
 #include "game/shell/StartHomeButton.h"
 #include "scenes/GameScenes.h"
+#include "template/presentation/PortraitPlacement.h"
 
 namespace hopsa {
 namespace {
@@ -30,6 +31,17 @@ constexpr float kButtonSize = 100;
 // Easy and Medium side by side, Hard and Nightmare below, Freestyle at the bottom.
 constexpr std::array<Vec2, Character::kDifficulties> kButtonCentres{
     Vec2{-54, -70}, Vec2{54, -70}, Vec2{-54, -178}, Vec2{54, -178}, Vec2{0, -286}};
+
+// Portrait: one card per row, its picture at the left and the five buttons
+// in a line right of it, each 180 design pixels (55 CSS px on a phone 390 CSS
+// px wide, more on every wider one), the rows within 1280 x 1280.
+constexpr float kPortraitRowHeight = 230;
+constexpr float kPortraitFirstRowY = 400;
+constexpr float kPortraitButtonSize = 180;
+constexpr Vec2 kPortraitPicture{-530, 0};
+constexpr Vec2 kPortraitPictureSize{180, 229};
+constexpr float kPortraitFirstButtonX = -330;
+constexpr float kPortraitButtonStep = 210;
 
 // Read once per run: the table is authored data and never changes.
 std::shared_ptr<const LevelLibrarySO> Library() {
@@ -85,6 +97,9 @@ Button& DifficultyButton(GameObject& card, LevelDifficulty difficulty) {
     i.raycastTarget = false;
   });
   tick.SetActive(false);
+  const float scale = kPortraitButtonSize / kButtonSize;
+  PortraitPlacement::ScaledCentered(
+      o, {kPortraitFirstButtonX + kPortraitButtonStep * static_cast<float>(index), 0}, {kButtonSize * scale, kButtonSize * scale});
   return button;
 }
 
@@ -92,6 +107,8 @@ void Card(GameObject& row, HeroName hero, float x) {
   const std::string name = EnumName(hero);
   GameObject& card = GameObject::Create(name, &row);
   card.AddComponent<RectTransform>([x](RectTransform& r) { r.Centered({x, 0}, {kCardSpacing, 720}); });
+  const float rowY = kPortraitFirstRowY - kPortraitRowHeight * static_cast<float>(hero);
+  card.AddComponent<PortraitPlacement>().Centered({0, rowY}, {1280, kPortraitRowHeight});
 
   GameObject& picture = GameObject::Create("Picture", &card);
   picture.AddComponent<RectTransform>([](RectTransform& r) { r.Centered(kPictureCentre, kPictureSize); });
@@ -100,6 +117,7 @@ void Card(GameObject& row, HeroName hero, float x) {
     i.preserveAspect = true;
   });
   picture.AddComponent<LevelSelectHeroImage>([&card](LevelSelectHeroImage& h) { h.character = &card; });
+  picture.AddComponent<PortraitPlacement>().Centered(kPortraitPicture, kPortraitPictureSize);
 
   std::array<Button*, Character::kDifficulties> b{};
   for (int i = 0; i < Character::kDifficulties; ++i)
@@ -127,6 +145,7 @@ void BuildLevelSelectScene() {
     t.bold = true;
     t.color = kTitle;
   });
+  title.AddComponent<PortraitPlacement>().Centered({0, 570}, {1200, 100}, 1.6f);
 
   // Every direct child of the row is a card, as LevelSelect expects.
   GameObject& row = GameObject::Create("LevelSelect", &canvas);

@@ -103,8 +103,12 @@ TEST_F(DesktopBackendTest, MouseTouchAndText) {
   EXPECT_TRUE(in_.mouseUp);
   EXPECT_EQ(in_.mouse, (Vec2{120, 60}));
 
-  // Touches get small finger ids, reused once their finger lifts; positions in pixels.
+  // A mouse, and SDL's mouse copy of a touch, say nothing of the player's input.
+  EXPECT_FALSE(in_.lastKind);
+  // Touches get small finger ids, reused once their finger lifts; positions in
+  // pixels. A desktop touch screen's finger makes the player a touch player.
   Feed(Finger(SDL_FINGERDOWN, 987654321, 0.5f, 0.25f));
+  EXPECT_EQ(in_.lastKind, InputKind::Touch);
   Feed(Finger(SDL_FINGERDOWN, 123456789, 0.1f, 0.1f));
   ASSERT_EQ(in_.touches.size(), 2u);
   EXPECT_EQ(in_.touches[0].fingerId, 0);

@@ -4,6 +4,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
 #include <regex>
 
 #include "app/ProcessRunner.h"
@@ -255,5 +259,116 @@ TEST(HopsaBinary, WindowSizesThePicture) {
     EXPECT_NE(refused.err.find("--window needs WxH"), std::string::npos) << refused.err;
   }
 }
+}  // namespace
+}  // namespace hopsa::test
+
+namespace hopsa::test {
+namespace {
+
+// How many pixels of two pictures differ (all of them when the sizes differ).
+long DifferingPixels(SDL_Surface* a, SDL_Surface* b) {
+  if (a->w != b->w || a->h != b->h) return static_cast<long>(a->w) * a->h;
+  SdlSurfacePtr pa(SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0));
+  SdlSurfacePtr pb(SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0));
+  long differ = 0;
+  for (int y = 0; y < pa->h; ++y) {
+    auto* ra = static_cast<const Uint32*>(pa->pixels) + y * pa->pitch / 4;
+    auto* rb = static_cast<const Uint32*>(pb->pixels) + y * pb->pitch / 4;
+    for (int x = 0; x < pa->w; ++x) differ += ra[x] != rb[x];
+  }
+  return differ;
+}
+
+// A window resized or a phone turned 5 s into a level (and on a menu) shows
+// what a run started at the new size shows at the same moment: the hero,
+// the ground, the notes and the hit bar, laid out anew, nothing restarted.
+TEST(HopsaBinary, AResizeMidLevelDrawsWhatAFreshStartAtThatSizeDraws) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> scene;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {{"--scene", "Level", "--level", "Tumbo:Medium"}, "1280x720", "1000x790"},
+      {{"--scene", "Level", "--level", "Tumbo:Medium"}, "1280x720", "500x780"},
+      {{"--scene", "Level", "--level", "Tumbo:Medium"}, "844x390", "390x844"},
+      {{"--scene", "Level", "--level", "Tumbo:Medium"}, "390x844", "844x390"},
+      {{"--scene", "Level Select"}, "844x390", "390x844"},
+  };
+  for (const auto& c : cases) {
+    const std::string to = c.to;
+    SCOPED_TRACE(c.scene[1] + " " + c.from + " -> " + to);
+    const std::string w = to.substr(0, to.find('x')), h = to.substr(to.find('x') + 1);
+    std::ofstream(dir / "turn.json") << "[{\"time\":5.0,\"window\":[" << w << "," << h << "]}]";
+    auto run = [&](const char* window, bool turned, const char* shot) {
+      std::vector<std::string> args{"--headless", "--frames", "420", "--window", window, "--screenshot", shot,
+                                    "--portal-host", "127.0.0.1:9"};
+      args.insert(args.end(), c.scene.begin(), c.scene.end());
+      if (turned) args.insert(args.end(), {"--inputs", "turn.json"});
+      return RunProcess(HopsaBinary(), args, dir.path());
+    };
+    auto turned = run(c.from, true, "turned.png");
+    ASSERT_EQ(turned.exitCode, 0) << turned.err;
+    auto fresh = run(c.to, false, "fresh.png");
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+    SdlSurfacePtr a(IMG_Load((dir / "turned.png").c_str())), b(IMG_Load((dir / "fresh.png").c_str()));
+    ASSERT_TRUE(a && b) << IMG_GetError();
+    EXPECT_EQ(a->w, b->w);
+    EXPECT_EQ(DifferingPixels(a.get(), b.get()), 0);
+  }
+}
+
+}  // namespace
+}  // namespace hopsa::test
+
+namespace hopsa::test {
+namespace {
+
+// Home on a wide, a tall and a 4:3 screen: the picture whole at its own
+// proportions in the middle, and beyond it its own edges continued, so a
+// pixel just outside the picture has the colour of the picture's edge beside
+// it (no stretch, no seam, no empty band).
+TEST(HopsaBinary, HomesPictureIsWholeUnstretchedAndItsEdgesGoOn) {
+  TempDir dir;
+  for (const char* window : {"844x390", "390x844", "1024x768", "2000x700"}) {
+    SCOPED_TRACE(window);
+    auto r = RunProcess(HopsaBinary(), {"--headless", "--frames", "3", "--scene", "Home", "--window", window,
+                                        "--screenshot", "home.png", "--portal-host", "127.0.0.1:9"},
+                        dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    SdlSurfacePtr shot(IMG_Load((dir / "home.png").c_str()));
+    ASSERT_TRUE(shot) << IMG_GetError();
+    SdlSurfacePtr px(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    auto at = [&](int x, int y) {
+      const Uint8* p = static_cast<const Uint8*>(px->pixels) + y * px->pitch + x * 4;
+      return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto apart = [](std::array<int, 3> a, std::array<int, 3> b) {
+      return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+    };
+    const float s = std::min(px->w / 1280.0f, px->h / 720.0f);
+    const float left = (px->w - 1280 * s) / 2, top = (px->h - 720 * s) / 2;
+    // Left and right of the picture, all the way down (the sky's gradient, the
+    // hills, the meadow); on the right not where the settings menu's bar (top)
+    // and the developers' button (bottom) stand over the band.
+    const int barBottom = static_cast<int>(130 * s), buttonTop = static_cast<int>(px->h - 90 * s);
+    if (left >= 4)
+      for (int y = 0; y < px->h; y += 3)
+        for (int side : {0, 1}) {
+          if (side && (y < barBottom || y > buttonTop)) continue;
+          const int outside = side ? static_cast<int>(px->w - left + 2) : static_cast<int>(left - 3);
+          const int inside = side ? static_cast<int>(px->w - left - 3) : static_cast<int>(left + 2);
+          EXPECT_LE(apart(at(outside, y), at(inside, y)), 24) << (side ? "right" : "left") << " at y " << y;
+        }
+    // Above and below it, all the way across.
+    if (top >= 4)
+      for (int x = 0; x < px->w; x += 3) {
+        EXPECT_LE(apart(at(x, static_cast<int>(top - 3)), at(x, static_cast<int>(top + 2))), 24) << "above at x " << x;
+        EXPECT_LE(apart(at(x, static_cast<int>(px->h - top + 2)), at(x, static_cast<int>(px->h - top - 3))), 24)
+            << "below at x " << x;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace hopsa::test

@@ -128,6 +128,57 @@ TEST_F(EngineTest, KeyDownAndUpLastOneFrameAndAQuickTapCountsAsBoth) {
   EXPECT_EQ(probe.seen, (std::vector<std::string>{"", "down held ", "held ", "up", "", "down held up"}));
 }
 
+// The input the player uses: the device's own before the first press, then
+// the last key press or touch; a mouse is neither and changes nothing.
+TEST_F(EngineTest, TheInputKindIsTheLastKeyOrTouchAndBeforeThatTheDevices) {
+  struct Start {
+    const char* name;
+    RuntimePlatform platform;
+    bool coarse;
+    InputKind expected;
+  } starts[] = {
+      {"desktop", RuntimePlatform::Desktop, false, InputKind::Keys},
+      {"browser with a mouse", RuntimePlatform::WebGL, false, InputKind::Keys},
+      {"tablet's browser (coarse pointer)", RuntimePlatform::WebGL, true, InputKind::Touch},
+      {"phone", RuntimePlatform::Android, false, InputKind::Touch},
+  };
+  for (const auto& c : starts) {
+    SCOPED_TRACE(c.name);
+    Input::Reset();
+    Application::SetPlatform(c.platform);
+    Input::SetPrimaryPointerCoarse(c.coarse);
+    EXPECT_EQ(Input::lastInputKind(), c.expected);
+    backend.StepFrame();
+    EXPECT_EQ(Input::lastInputKind(), c.expected);  // frames alone change nothing
+  }
+  Application::SetPlatform(RuntimePlatform::Desktop);
+  Input::Reset();
+  const double t = Time::timeAsDouble;
+  // Each step: what happens, then the kind in that frame and after it.
+  backend.Click(t + 0.1, {10, 10});           // a mouse: still keys
+  backend.Tap(t + 0.2, {10, 10});             // a finger
+  backend.Click(t + 0.3, {10, 10});           // a mouse after a finger: still touch
+  backend.KeyPress(t + 0.4, Key::PadA);       // a gamepad's button is a key
+  backend.Touch(t + 0.5, {5, 5}, 1, true);    // a finger goes down and stays
+  backend.KeyPress(t + 0.6, Key::Space);      // a key while it is held
+  backend.Touch(t + 0.7, {5, 5}, 1, false);   // its end is no new touch
+  const InputKind expected[] = {InputKind::Keys, InputKind::Touch, InputKind::Touch,
+                                InputKind::Keys, InputKind::Touch, InputKind::Keys, InputKind::Keys};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    backend.RunUntil(t + 0.1 * static_cast<double>(i + 1));
+    EXPECT_EQ(Input::lastInputKind(), expected[i]) << "step " << i << ": " << InputKindName(Input::lastInputKind());
+    backend.StepFrames(2);
+    EXPECT_EQ(Input::lastInputKind(), expected[i]) << "after step " << i;
+  }
+  // On a phone a key press (a keyboard plugged in) counts as much as anywhere.
+  Input::Reset();
+  Application::SetPlatform(RuntimePlatform::Android);
+  backend.KeyPress(Time::timeAsDouble, Key::Right);
+  backend.StepFrame();
+  EXPECT_EQ(Input::lastInputKind(), InputKind::Keys);
+  Application::SetPlatform(RuntimePlatform::Desktop);
+}
+
 TEST_F(EngineTest, PointerReachesTheTopmostUIFirstThenSpriteColliders) {
   std::vector<std::string> clicks;
   GameObject::Create("cam").AddComponent<Camera>();

@@ -16,10 +16,15 @@ TEST(InputScript, ReadsKeysAndClicks) {
   std::string error;
   auto inputs = ParseInputScript(R"([{"time":1.5,"key":"Space"},{"time":2,"click":[640,360.5]},
                                       {"time":0,"key":"Enter"},{"time":3,"text":"kája"},
-                                      {"time":4,"key":"Left","stamp":3.996}])",
+                                      {"time":4,"key":"Left","stamp":3.996},{"time":5,"touch":[30,40],"stamp":4.99},
+                                      {"time":6,"window":[390,844]}])",
                                  error);
   ASSERT_TRUE(inputs) << error;
-  ASSERT_EQ(inputs->size(), 5u);
+  ASSERT_EQ(inputs->size(), 7u);
+  EXPECT_EQ((*inputs)[5].touch, (Vec2{30, 40}));
+  EXPECT_EQ((*inputs)[5].stamp, 4.99);
+  EXPECT_FALSE((*inputs)[5].click);
+  EXPECT_EQ((*inputs)[6].window, (Vec2{390, 844}));
   EXPECT_FALSE((*inputs)[0].stamp);
   EXPECT_EQ((*inputs)[4].stamp, 3.996);
   EXPECT_EQ((*inputs)[3].text, "kája");
@@ -41,9 +46,9 @@ TEST(InputScript, RefusesBadScriptsSayingWhichEntryAndWhy) {
       {"[{\"key\":\"Space\"}]", "input 0: time must be a number of seconds, 0 or more"},
       {"[{\"time\":\"1\",\"key\":\"Space\"}]", "input 0: time must be a number"},
       {"[{\"time\":-1,\"key\":\"Space\"}]", "input 0: time must be a number"},
-      {"[{\"time\":1}]", "input 0: needs exactly one of key, click and text"},
-      {"[{\"time\":1,\"key\":\"Space\",\"click\":[1,2]}]", "input 0: needs exactly one of key, click and text"},
-      {"[{\"time\":1,\"text\":\"ab\",\"key\":\"Space\"}]", "input 0: needs exactly one of key, click and text"},
+      {"[{\"time\":1}]", "input 0: needs exactly one of key, click, touch, text and window"},
+      {"[{\"time\":1,\"key\":\"Space\",\"click\":[1,2]}]", "input 0: needs exactly one of key, click, touch, text and window"},
+      {"[{\"time\":1,\"text\":\"ab\",\"key\":\"Space\"}]", "input 0: needs exactly one of key, click, touch, text and window"},
       {"[{\"time\":1,\"text\":5}]", "input 0: text must be a string"},
       {"[{\"time\":1,\"key\":\"Space\"},{\"time\":2,\"key\":\"Jump\"}]", "input 1: unknown key \"Jump\""},
       {"[{\"time\":1,\"key\":7}]", "input 0: unknown key 7"},
@@ -53,7 +58,14 @@ TEST(InputScript, RefusesBadScriptsSayingWhichEntryAndWhy) {
       {"[{\"time\":1,\"key\":\"Space\",\"stamp\":1.5}]", "input 0: stamp must be a number of seconds from 0"},
       {"[{\"time\":1,\"click\":[1,2],\"stamp\":-0.1}]", "input 0: stamp must be a number"},
       {"[{\"time\":1,\"key\":\"Space\",\"stamp\":\"0.5\"}]", "input 0: stamp must be a number"},
-      {"[{\"time\":1,\"text\":\"ab\",\"stamp\":0.5}]", "input 0: a text has no stamp"},
+      {"[{\"time\":1,\"text\":\"ab\",\"stamp\":0.5}]", "input 0: only a key, a click or a touch has a stamp"},
+      {"[{\"time\":1,\"window\":[390,844],\"stamp\":0.5}]", "input 0: only a key, a click or a touch"},
+      {"[{\"time\":1,\"touch\":[1,2],\"window\":[390,844]}]", "input 0: needs exactly one of"},
+      {"[{\"time\":1,\"touch\":[1]}]", "input 0: touch must be [x, y] in window pixels"},
+      {"[{\"time\":1,\"window\":[0,844]}]", "input 0: window must be [width, height] in whole pixels"},
+      {"[{\"time\":1,\"window\":[390.5,844]}]", "input 0: window must be [width, height]"},
+      {"[{\"time\":1,\"window\":[390,100000]}]", "input 0: window must be [width, height]"},
+      {"[{\"time\":1,\"window\":\"390x844\"}]", "input 0: window must be [width, height]"},
   };
   for (auto [text, message] : cases) {
     std::string error;

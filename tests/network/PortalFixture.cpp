@@ -55,13 +55,8 @@ RestAPI& PortalTest::StartClient(Zubrak::NetworkServicesStatus services) {
 }
 
 RestAPI& PortalTest::CreateClient(Zubrak::NetworkServicesStatus services) {
-  GameObject& host = GameObject::Create("Zubrak");
-  Zubrak& zubrak = host.AddComponent<Zubrak>([&](Zubrak& z) { z.networkServicesEditor = services; });
-  RestAPI& api = host.AddComponent<RestAPI>();
-  Zubrak::instance = &zubrak;
-  Zubrak::restApi = &api;
-  zubrak.CopyConfiguration();
-  return api;
+  WirePortal({.bootstrap = [&](Zubrak& z) { z.networkServicesEditor = services; }, .adopt = true});
+  return *RestAPI::instance;
 }
 
 bool PortalTest::StepUntil(const std::function<bool()>& done, int maxFrames) {

@@ -34,6 +34,7 @@
 #include "template/network/Token.h"
 #include "template/network/events/RestAPIEvent.h"
 #include "template/portal/PortalConfig.h"
+#include "template/portal/PortalWiring.h"
 #include "template/portal/Zubrak.h"
 
 namespace hopsa::test {

@@ -69,11 +69,8 @@ TEST_F(RestAPITest, UrlHasAFormPerPlatformAndAHostPerServer) {
     config.platform = k.platform;
     PortalConfig::SetCurrent(config);
     RestAPI::ResetStaticState();
-    GameObject& host = GameObject::Create("Zubrak");
-    Zubrak& zubrak = host.AddComponent<Zubrak>();
-    RestAPI& api = host.AddComponent<RestAPI>([&](RestAPI& r) { r.serverMobileEditor = k.mobile; });
-    zubrak.CopyConfiguration();
-    api.Init();
+    WirePortal({.client = [&](RestAPI& r) { r.serverMobileEditor = k.mobile; }, .adopt = true});
+    RestAPI::instance->Init();
     RestAPI::ServerWebGL = k.webgl;
     EXPECT_EQ(RestAPI::Url(), k.url);
   }
@@ -128,10 +125,49 @@ TEST_F(RestAPITest, SwitchedOffServicesSendNothingAndLogTheirLine) {
 }
 
 TEST_F(RestAPITest, BeforeTheBootstrapStartsEveryCallIsRefused) {
-  GameObject& host = GameObject::Create("Zubrak");
-  host.AddComponent<Zubrak>();  // ENABLED in its editor value, but not yet copied
-  host.AddComponent<RestAPI>().Init();
+  // ENABLED in its editor value, but not yet copied: the bootstrap has not run.
+  WirePortal().gameObject().GetComponent<RestAPI>()->Init();
   RestAPI::rankingService->GetRanking(std::string("t"));
+  EXPECT_EQ(http->InFlight(), 0u);
+  EXPECT_TRUE(log->Has(LogLevel::Error, "GetRanking error, network services disabled!"));
+}
+
+// The client alone, on settings given straight to it: the bootstrap's names
+// read the same settings and reference, each writer changes only its own
+// part, and every call reads the settings afresh.
+TEST_F(RestAPITest, TheClientRunsAloneOnTheSettingsItIsGiven) {
+  EXPECT_EQ(RestAPI::Settings().networkServices, NetworkServicesStatus::DISABLED);  // no bootstrap has run
+  RestAPI& api = GameObject::Create("Client").AddComponent<RestAPI>();
+  EXPECT_EQ(api.uuidEditor, SimConfig().applicationUuid);
+  EXPECT_FALSE(Zubrak::restApi);
+  ClientSettings settings = RestAPI::Settings();
+  settings.platform = TargetPlatform::MOBILE;
+  settings.networkServices = NetworkServicesStatus::ENABLED;
+  RestAPI::Configure(settings);
+  EXPECT_EQ(Zubrak::Platform(), Zubrak::TargetPlatform::MOBILE);
+  EXPECT_EQ(Zubrak::NetworkServices(), Zubrak::NetworkServicesStatus::ENABLED);
+
+  bool referencedAtInit = false;
+  Catch<RestAPIEvent> init(RestAPIEvent::Type::INIT);
+  init.during = [&](const auto&) { referencedAtInit = Zubrak::restApi.get() == &api; };
+  api.Init();
+  EXPECT_TRUE(referencedAtInit);
+  EXPECT_FALSE(NewToken().empty());
+  EXPECT_EQ(api.tokenEditor, RestAPI::Token());
+
+  // The configuration's writer leaves the bootstrap's part as it was.
+  PortalConfig other = SimConfig();
+  other.productionHost = "portal.example";
+  other.platform = Zubrak::TargetPlatform::WEBGL;  // an authored value of the bootstrap, not yet copied
+  PortalConfig::SetCurrent(other);
+  EXPECT_EQ(RestAPI::Url(), "https://portal.example/rest/{0}/amfJson");
+  EXPECT_EQ(PortalConfig::Current().productionHost, "portal.example");
+
+  // Switched off between two calls: the next call is refused.
+  settings = RestAPI::Settings();
+  settings.networkServices = NetworkServicesStatus::DISABLED;
+  RestAPI::Configure(settings);
+  RestAPI::rankingService->GetRanking(RestAPI::Token());
   EXPECT_EQ(http->InFlight(), 0u);
   EXPECT_TRUE(log->Has(LogLevel::Error, "GetRanking error, network services disabled!"));
 }

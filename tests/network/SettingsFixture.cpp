@@ -10,6 +10,7 @@
 #include "scenes/SettingsMenu.h"
 #include "template/network/LocalStorage.h"
 #include "template/portal/Director.h"
+#include "template/portal/PortalWiring.h"
 
 namespace hopsa::test {
 namespace {
@@ -59,11 +60,13 @@ void SettingsTest::SetUp() {
        [this] {
          // The home scene's order: the bootstrap's object with its client,
          // the menu, the bootstrap (INIT at its creation).
-         GameObject& boot = GameObject::Create("Zubrak");
-         boot.AddComponent<network::RestAPI>();
-         scene_parts::SettingsMenu();
-         network::events::RestAPIEvent::AddEventListener(network::events::RestAPIEventType::INIT, ProbeInit);
-         boot.AddComponent<Zubrak>([this](Zubrak& z) { z.networkServicesEditor = services_; });
+         WirePortal({.beforeBootstrap =
+                         [] {
+                           scene_parts::SettingsMenu();
+                           network::events::RestAPIEvent::AddEventListener(network::events::RestAPIEventType::INIT,
+                                                                           ProbeInit);
+                         },
+                     .bootstrap = [this](Zubrak& z) { z.networkServicesEditor = services_; }});
          GameObject::Create("Director").AddComponent<Director>();
          GameObject& canvas = GameObject::Create("Canvas");
          canvas.AddComponent<Canvas>();

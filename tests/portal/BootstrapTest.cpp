@@ -15,6 +15,7 @@
 #include "template/network/events/IntegrativeContainerEvent.h"
 #include "template/network/events/RestAPIEvent.h"
 #include "template/portal/PageMessages.h"
+#include "template/portal/PortalWiring.h"
 #include "template/portal/Zubrak.h"
 #include "template/portal/ZubrakStartup.h"
 
@@ -75,11 +76,13 @@ class BootstrapTest : public ::testing::Test {
     backend.Detach();
   }
   void Bootstrap() {
-    GameObject& o = GameObject::Create("Zubrak");
-    o.AddComponent<RestAPI>();
-    // Registered before the bootstrap starts the client, as the settings menu is.
-    network::events::RestAPIEvent::AddEventListener(network::events::RestAPIEventType::INIT, CountInit);
-    o.AddComponent<Zubrak>([this](Zubrak& z) { z.networkServicesEditor = services; });
+    WirePortal({// Registered before the bootstrap starts the client, as the settings menu is.
+                .beforeBootstrap =
+                    [] {
+                      network::events::RestAPIEvent::AddEventListener(network::events::RestAPIEventType::INIT,
+                                                                      CountInit);
+                    },
+                .bootstrap = [this](Zubrak& z) { z.networkServicesEditor = services; }});
   }
   Zubrak::NetworkServicesStatus services = Zubrak::NetworkServicesStatus::ENABLED;
   std::shared_ptr<CountingAnalytics> analytics = std::make_shared<CountingAnalytics>();

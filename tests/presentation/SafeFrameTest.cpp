@@ -163,10 +163,36 @@ TEST_F(SafeFrameTest, ResizeViewWidensNarrowScreensOnly) {
     EXPECT_FLOAT_EQ(camera->orthographicSize, c.size) << c.screen.x << "x" << c.screen.y;
   }
   EXPECT_NEAR(5 * 1.7777778f / (1200.0f / 900.0f), 6.6667f, 1e-4);
-  // It is set once: a later change of the screen is not followed.
-  Canvas::SetScreenSize({1200, 900});
+  // A later change of the screen's shape is followed in the frame that sees
+  // it, always from the size the camera had at the start (a widened view is
+  // never widened again). The safe frame is older than the camera, as one
+  // kept from the first scene is older than a level's camera.
+  Restart();
+  Destroy(camera->gameObject());
+  MakeFrame();
+  camera = &GameObject::Create("Level Camera").AddComponent<Camera>();
+  camera->orthographicSize = 5;
+  auto& resize = camera->gameObject().AddComponent<ResizeView>();
+  Canvas::SetScreenSize({2000, 1000});
   backend().StepFrame();
-  EXPECT_FLOAT_EQ(camera->orthographicSize, 5);
+  const struct {
+    Vec2 screen;
+    float size;
+  } turns[] = {
+      {{1200, 900}, 5 * 1.7777778f / (1200.0f / 900.0f)},
+      {{390, 844}, 5 * 1.7777778f / (390.0f / 844.0f)},
+      {{844, 390}, 5},
+      {{1000, 790}, 5 * 1.7777778f / (1000.0f / 790.0f)},
+      {{2000, 1000}, 5},
+  };
+  for (const auto& t : turns) {
+    Canvas::SetScreenSize(t.screen);
+    backend().StepFrame();
+    EXPECT_FLOAT_EQ(camera->orthographicSize, t.size) << t.screen.x << "x" << t.screen.y;
+    EXPECT_EQ(resize.initialOrthographicSize(), 5);
+    // The safe frame kept from the start follows in the same frame.
+    EXPECT_NEAR(SafeFrame::SI->CameraDimensions().y, 2 * t.size, 1e-4) << t.screen.x << "x" << t.screen.y;
+  }
 }
 
 }  // namespace

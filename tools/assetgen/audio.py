@@ -1,4 +1,4 @@
-"""Synthesis primitives, WAV writing, Vorbis encoding and Czech speech.
+"""Synthesis primitives, WAV writing and Vorbis encoding and decoding.
 
 All synthesis is plain numpy on fixed seeds; the encoders run with fixed
 settings (sox -R for a fixed Ogg serial number, -D for no dither), so the
@@ -136,6 +136,17 @@ def read_wav(path):
     return x, rate
 
 
+def decode(path):
+    """The samples of a coded sound file as a player decodes them, (n, channels)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = Path(tmp) / "decoded.wav"
+        subprocess.run(["sox", "-R", "-V1", str(path), "-D", "-b", "16", str(wav)], check=True)
+        with wave.open(str(wav), "rb") as w:
+            ch, n = w.getnchannels(), w.getnframes()
+            raw = w.readframes(n)
+    return np.frombuffer(raw, dtype="<i2").astype(np.float64).reshape(-1, ch) / 32768.0
+
+
 def encode_ogg(samples, out_path, quality=4):
     """Writes a 48 kHz stereo 16-bit WAV and encodes it to Ogg Vorbis with sox.
 
@@ -148,24 +159,3 @@ def encode_ogg(samples, out_path, quality=4):
         subprocess.run(["sox", "-R", "-V1", str(wav), "-D", "-C", str(quality), "-r", str(SR), "-c", "2",
                         str(out_path)], check=True)
     return n / SR
-
-
-def speak(text, voice, speed=140, pitch=50, amplitude=120, seed_name=""):
-    """Czech speech from espeak-ng, resampled to 48 kHz and trimmed of silence."""
-    with tempfile.TemporaryDirectory() as tmp:
-        raw = Path(tmp) / "raw.wav"
-        res = Path(tmp) / "res.wav"
-        subprocess.run(["espeak-ng", "-v", voice, "-s", str(speed), "-p", str(pitch), "-a", str(amplitude),
-                        "-w", str(raw), text], check=True)
-        subprocess.run(["sox", "-R", "-V1", str(raw), "-D", "-b", "16", "-r", str(SR), str(res)], check=True)
-        x, rate = read_wav(res)
-    assert rate == SR
-    thr = 0.02 * np.max(np.abs(x))
-    loud = np.nonzero(np.abs(x) > thr)[0]
-    a = max(0, loud[0] - int(0.01 * SR))
-    b = min(len(x), loud[-1] + int(0.08 * SR))
-    x = x[a:b]
-    x = normalise(x, -1.5)
-    n_in = int(0.004 * SR)
-    x[:n_in] *= np.linspace(0.0, 1.0, n_in)
-    return fade_tail(x, 30)

@@ -6,13 +6,21 @@ HEADER = """# Hopsa assets
 
 The pictures, sounds, animations and fonts in `Images/`, `Sounds/`, `Animations/`
 and `Fonts/` are made by `tools/assetgen/assetgen` (shapes drawn with PIL,
-tones synthesised with numpy, Czech speech from espeak-ng, Vorbis by sox).
-They are committed so that a build never has to run the generator.
+tones synthesised with numpy, Czech speech from Festival's Czech diphone
+voices, Vorbis by sox). They are committed so that a build never has to run
+the generator.
 
 Regenerate (needs Debian's `/usr/bin/python3` with `python3-pil` and
-`python3-numpy`, and the `sox` and `espeak-ng` commands):
+`python3-numpy`, the `sox` and `espeak-ng` commands, and `festival` with
+`festvox-czech-dita`, `festvox-czech-krb` and `festvox-czech-machac`; all
+installed by `scripts/setup`):
 
     tools/assetgen/assetgen
+
+Without Festival or one of its Czech voices the generator says so and speaks
+those lines with espeak-ng instead (the files then differ from the committed
+ones). `tools/assetgen/compare-voices` speaks every line with both and prints
+the measures that chose each speaker's voice.
 
 The run is deterministic: running it twice gives byte-identical files. It
 rewrites every file it owns, removes files in `Images/`, `Sounds/`,
@@ -29,6 +37,8 @@ Do not edit generated files by hand; change the generator instead.
   gives the length in seconds of every clip by resource path.
 - Notes, metronome clicks and the clicks of buttons start on their first sample
   (no silence before the attack) and last at most 0.25 s.
+- Voice lines are equally loud: {lufs:.0f} LUFS integrated (ITU-R BS.1770),
+  true peaks at most {peak:.0f} dBTP, as the Vorbis file decodes.
 
 ## Heroes
 
@@ -144,7 +154,8 @@ def write(out):
         size = (out.root / rel).stat().st_size
         file_rows.append(f"| `{rel}` | {d.replace('|', '/')} | {size} |")
     file_rows.append("| `README.md` | this file | |")
-    text = HEADER.format(frames=frames, sizes=sizes, feet=heroes.FEET_BELOW_ORIGIN, ground=pic.GROUND_Y,
+    import checks
+    text = HEADER.format(lufs=checks.VOICE_LUFS, peak=checks.VOICE_PEAK_DBTP, frames=frames, sizes=sizes, feet=heroes.FEET_BELOW_ORIGIN, ground=pic.GROUND_Y,
                          ground_world=(360 - pic.GROUND_Y) / 100.0, anim_rows="\n".join(anim_rows),
                          sound_rows="\n".join(sound_rows), file_rows="\n".join(file_rows))
     (out.root / "README.md").write_text(text, encoding="utf-8")

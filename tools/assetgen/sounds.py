@@ -170,7 +170,7 @@ def fail_trombone():
         mix_at(out, _saw(f / 2, d, 0.01 if d > 0.3 else 0.0, 6) * e * wah, start)
     # Well below the hero's own fail line, which plays with it (a small
     # speaker then still lets the voice through).
-    return fade_tail(normalise(onepole_lp(out, 2500), -18.5), 30)
+    return fade_tail(normalise(onepole_lp(out, 2500), -20.5), 30)
 
 
 def fail_boing():
@@ -179,7 +179,7 @@ def fail_boing():
     f = 200 + 700 * np.exp(-t / 0.15)
     f = f * (1 + 0.06 * np.sin(2 * np.pi * 14 * t))
     y = np.sin(2 * np.pi * np.cumsum(f) / SR) * np.exp(-t / 0.25)
-    return fade_tail(normalise(y, -16), 30)
+    return fade_tail(normalise(y, -18), 30)
 
 
 # ------------------------------------------------------------- jingle/music

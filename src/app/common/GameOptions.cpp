@@ -23,9 +23,16 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
     return std::nullopt;
   }
   if (!j.is_array()) {
-    error = "the input script must be a JSON list of {\"time\":..., \"key\", \"click\" or \"text\":...}";
+    error = "the input script must be a JSON list of {\"time\":..., \"key\", \"click\", \"touch\", \"text\" or \"window\":...}";
     return std::nullopt;
   }
+  // A pair of finite numbers, as a click's or tap's point or a window's size.
+  auto pair = [](const nlohmann::json& v) -> std::optional<Vec2> {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return std::nullopt;
+    const double x = v[0].get<double>(), y = v[1].get<double>();
+    if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+    return Vec2{static_cast<float>(x), static_cast<float>(y)};
+  };
   std::vector<ScriptedInput> out;
   for (size_t i = 0; i < j.size(); ++i) {
     const auto& e = j[i];
@@ -35,9 +42,9 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
       return std::nullopt;
     }
     for (auto it = e.begin(); it != e.end(); ++it)
-      if (it.key() != "time" && it.key() != "key" && it.key() != "click" && it.key() != "text" &&
-          it.key() != "stamp") {
-        error = where + "unknown field '" + it.key() + "' (allowed: time, key, click, text, stamp)";
+      if (it.key() != "time" && it.key() != "key" && it.key() != "click" && it.key() != "touch" &&
+          it.key() != "text" && it.key() != "window" && it.key() != "stamp") {
+        error = where + "unknown field '" + it.key() + "' (allowed: time, key, click, touch, text, window, stamp)";
         return std::nullopt;
       }
     ScriptedInput in;
@@ -49,9 +56,11 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
     in.time = time->get<double>();
     auto key = e.find("key");
     auto click = e.find("click");
+    auto touch = e.find("touch");
     auto text = e.find("text");
-    if ((key != e.end()) + (click != e.end()) + (text != e.end()) != 1) {
-      error = where + "needs exactly one of key, click and text";
+    auto window = e.find("window");
+    if ((key != e.end()) + (click != e.end()) + (touch != e.end()) + (text != e.end()) + (window != e.end()) != 1) {
+      error = where + "needs exactly one of key, click, touch, text and window";
       return std::nullopt;
     }
     if (text != e.end()) {
@@ -67,21 +76,26 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
         return std::nullopt;
       }
       in.key = k;
-    } else {
-      bool ok = click->is_array() && click->size() == 2 && (*click)[0].is_number() && (*click)[1].is_number();
-      if (ok) {
-        double x = (*click)[0].get<double>(), y = (*click)[1].get<double>();
-        ok = std::isfinite(x) && std::isfinite(y);
-        in.click = Vec2{static_cast<float>(x), static_cast<float>(y)};
-      }
-      if (!ok) {
-        error = where + "click must be [x, y] in window pixels";
+    } else if (window != e.end()) {
+      // Whole pixels, as a window has; a picture of 8192 on a side is 256 MB.
+      in.window = pair(*window);
+      const bool whole = in.window && in.window->x == std::floor(in.window->x) && in.window->y == std::floor(in.window->y);
+      if (!whole || in.window->x < 1 || in.window->y < 1 || in.window->x > 8192 || in.window->y > 8192) {
+        error = where + "window must be [width, height] in whole pixels, 1 to 8192";
         return std::nullopt;
       }
+    } else {
+      const bool isClick = click != e.end();
+      std::optional<Vec2> p = pair(isClick ? *click : *touch);
+      if (!p) {
+        error = where + (isClick ? "click" : "touch") + " must be [x, y] in window pixels";
+        return std::nullopt;
+      }
+      (isClick ? in.click : in.touch) = p;
     }
     if (auto stamp = e.find("stamp"); stamp != e.end()) {
-      if (text != e.end()) {
-        error = where + "a text has no stamp (only a key or a click)";
+      if (text != e.end() || window != e.end()) {
+        error = where + "only a key, a click or a touch has a stamp";
         return std::nullopt;
       }
       if (!stamp->is_number() || !std::isfinite(stamp->get<double>()) || stamp->get<double>() < 0 ||
@@ -102,6 +116,10 @@ void ScheduleInputs(InputScript& script, const std::vector<ScriptedInput>& input
       script.KeyPress(in.time, *in.key, in.stamp);
     else if (in.click)
       script.Click(in.time, *in.click, in.stamp);
+    else if (in.touch)
+      script.Tap(in.time, *in.touch, in.stamp);
+    else if (in.window)
+      script.WindowSize(in.time, *in.window);
     else if (in.text)
       script.Text(in.time, *in.text);
   }

@@ -17,23 +17,28 @@ class InputScript;
 
 // ---- Scripted input (--inputs FILE.json), replayed by the run's input script ----
 
-// One entry of an input script: a key press or a click in window pixels.
+// One entry of an input script: a key press, a click or a tap in window
+// pixels, a text, or a new window size.
 struct ScriptedInput {
   double time = 0;
   std::optional<Key> key;
   std::optional<Vec2> click;
+  std::optional<Vec2> touch;        // a finger's tap
+  std::optional<Vec2> window;       // the window's new width and height
   std::optional<std::string> text;  // typed into the focused field
   std::optional<double> stamp;      // a key's or click's own event time (s), at most `time`
 };
 
-// Reads `[{"time":1.0,"key":"Space"}, {"time":2.0,"click":[640,360]}, ...]`.
-// A key or click may carry `"stamp"`: when it was pressed, as a backend
+// Reads `[{"time":1.0,"key":"Space"}, {"time":2.0,"click":[640,360]},
+// {"time":3.0,"touch":[300,500]}, {"time":9.0,"window":[390,844]}, ...]`.
+// A key, click or touch may carry `"stamp"`: when it was pressed, as a backend
 // stamps an event between two frames (0 <= stamp <= time).
 // On failure returns nothing and says why (with the entry's index) in `error`.
 std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view json, std::string& error);
 // Each key goes down in the first frame at or after its time and up in the
-// next frame; a click presses and releases the same way; a text is typed in
-// the first frame at or after its time. A stamp goes with its press.
+// next frame; a click or a tap presses and releases the same way; a text is
+// typed and a window size taken in the first frame at or after its time. A
+// stamp goes with its press.
 void ScheduleInputs(InputScript& script, const std::vector<ScriptedInput>& inputs);
 
 // ---- options of the game's command line ----

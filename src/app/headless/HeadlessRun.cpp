@@ -9,6 +9,7 @@ HeadlessRun::HeadlessRun(bool drawn, double fps, int width, int height) {
     auto offscreen = std::make_unique<OffscreenRenderer>(width, height);
     picture_ = offscreen.get();
     backend_.SetRenderer(std::move(offscreen));
+    backend_.SetRendererResize([picture = picture_](int w, int h) { picture->Resize(w, h); });
   }
   backend_.SetFps(fps);
   backend_.Attach();

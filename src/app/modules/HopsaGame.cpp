@@ -15,7 +15,7 @@ GameOptions gOptions;
 void AddFlags(CommandLine& cl) {
   gOptions = GameOptions{};
   cl.Text("inputs", "FILE.json",
-          "scripted input for a headless run: [{\"time\":1.0,\"key\":\"Space\"}, {\"time\":2.0,\"click\":[x,y]}, {\"time\":3.0,\"text\":\"abc\"}]; a key or click may add \"stamp\": its own press time (at most its time)",
+          "scripted input for a headless run: [{\"time\":1.0,\"key\":\"Space\"}, {\"time\":2.0,\"click\":[x,y]}, {\"time\":2.5,\"touch\":[x,y]}, {\"time\":3.0,\"text\":\"abc\"}, {\"time\":9.0,\"window\":[w,h]}]; a key, click or touch may add \"stamp\": its own press time (at most its time)",
           gOptions.inputsFile);
   cl.Flag("autoplay", "a perfect player plays every level", gOptions.autoplay);
   cl.Option("emulate", "PLATFORM", "run as a phone would: android or ios (platform, touch from the mouse)",

@@ -16,8 +16,8 @@ namespace hopsa {
 namespace {
 std::optional<std::string> gConfig, gHost;
 
-// Before the first scene: the bootstrap and the service client read the
-// settings when the home scene creates them.
+// Before the first scene: the service client is given its part of the
+// settings here; the bootstrap reads its own when the home scene creates it.
 bool ApplyPortalSettings(const AppOptions&, std::string& error) {
   const std::string file = PortalConfig::Locate(gConfig);
   auto config = PortalConfig::Load(file, error);

@@ -21,6 +21,7 @@
 #include "template/network/RestAPI.h"
 #include "template/network/events/RestAPIEvent.h"
 #include "template/portal/PortalConfig.h"
+#include "template/portal/PortalWiring.h"
 #include "template/portal/RestAPIExamples.h"
 #include "template/portal/Zubrak.h"
 
@@ -78,7 +79,8 @@ std::optional<std::string> ConfigPath(const Invocation& inv, const char* argv0) 
 
 class Session {
  public:
-  Session(const Invocation& inv, std::string password) : inv_(inv), password_(std::move(password)) {}
+  Session(const Invocation& inv, PortalConfig config, std::string password)
+      : inv_(inv), config_(std::move(config)), password_(std::move(password)) {}
 
   int Run() {
     Log::SetConsole(false);
@@ -115,12 +117,8 @@ class Session {
     } detach{backend_, http_};
 
     // The bootstrap's object, started as the home scene's bootstrap starts it.
-    GameObject& host = GameObject::Create("Zubrak");
-    Zubrak& zubrak = host.AddComponent<Zubrak>();
-    RestAPI& api = host.AddComponent<RestAPI>();
-    Zubrak::instance = &zubrak;
-    Zubrak::restApi = &api;
-    zubrak.CopyConfiguration();
+    WirePortal({.config = config_, .adopt = true});
+    RestAPI& api = *RestAPI::instance;
     struct InitWatch {
       ev::SimpleStatus status = ev::SimpleStatus::ERROR;
       void On(const ev::RestAPIEvent::Response& r) { status = r.eventStatus; }
@@ -211,6 +209,7 @@ class Session {
   }
 
   const Invocation& inv_;
+  PortalConfig config_;
   std::string password_;
   std::shared_ptr<CurlHttp> http_;
   HeadlessBackend backend_;
@@ -244,7 +243,6 @@ int Run(int argc, const char* const* argv) {
   config->platform = Zubrak::TargetPlatform::MOBILE;
   config->productionHost = config->testHost = inv->host;
   if (inv->uuid) config->applicationUuid = *inv->uuid;
-  PortalConfig::SetCurrent(*config);
 
   std::string password;
   bool needsPassword = false;
@@ -259,7 +257,7 @@ int Run(int argc, const char* const* argv) {
       return kExitUsage;
     }
   }
-  return Session(*inv, std::move(password)).Run();
+  return Session(*inv, std::move(*config), std::move(password)).Run();
 }
 
 }  // namespace hopsa::portal_console

@@ -20,10 +20,10 @@ void Image::DrawUI(IRenderer& r, const Rect& box) {
     return;
   }
   Rect dst = box;
-  if (preserveAspect && sprite->width > 0 && sprite->height > 0) {
+  if ((preserveAspect || cover) && sprite->width > 0 && sprite->height > 0) {
     float sa = static_cast<float>(sprite->width) / sprite->height;
     float ba = box.h > 0 ? box.w / box.h : sa;
-    if (ba > sa) {
+    if ((ba > sa) != cover) {
       dst.w = box.h * sa;
       dst.x = box.x + (box.w - dst.w) / 2;
     } else {

@@ -28,7 +28,10 @@ class UIElement : public Component {
 class Image : public UIElement {
  public:
   const Sprite* sprite = nullptr;
-  bool preserveAspect = false;
+  bool preserveAspect = false;  // the whole picture inside the box, at its own proportions
+  // The picture at its own proportions over the whole box, its overflow
+  // centred and cut off (a background that must never look stretched).
+  bool cover = false;
   void DrawUI(IRenderer& renderer, const Rect& r) override;
 };
 

@@ -11,7 +11,7 @@
 #include "engine/Routine.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa {
 

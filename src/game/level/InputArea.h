@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/ui/UIElement.h"
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa::json_fields {
 

@@ -3,7 +3,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "game/level/LevelSO.h"
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "game/level/LevelSO.h"
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa {
 

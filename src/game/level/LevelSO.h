@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa {
 

@@ -9,7 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 #include "game/level/NoteConfig.h"
 #include "game/level/PatternSO.h"
 

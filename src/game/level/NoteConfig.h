@@ -1,5 +1,5 @@
 #pragma once
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa {
 

@@ -4,7 +4,7 @@
 
 #include "game/level/LevelHost.h"
 #include "game/level/LevelSO.h"
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 #include "game/shell/SaveState.h"
 #include "game/shell/SerDictNameInt.h"
 #include "game/shell/SerDictNameSerDictDifficultyBool.h"

@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "game/level/LevelLibrarySO.h"
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa {
 

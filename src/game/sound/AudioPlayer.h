@@ -7,7 +7,7 @@
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa {
 

@@ -1,6 +1,6 @@
 #include "game/sound/SoundLibrarySO.h"
 
-#include "engine/Services.h"
+#include "engine/Input.h"
 #include "game/sound/ClipLists.h"
 
 namespace hopsa {
@@ -14,8 +14,11 @@ const AudioClip* SoundLibrarySO::GetFx(AudioPlayer::SoundType type) const {
 
 const AudioClip* SoundLibrarySO::GetLevelUnlocked() const { return RandomClip(levelUnlockedArray); }
 
+// The help names what the player will press: the touch help for a player who
+// taps (on a phone, or a touch screen anywhere, until a key is pressed), else
+// the keyboard help.
 const AudioClip* SoundLibrarySO::GetHelp() const {
-  return Application::isMobilePlatform() ? helpMobile : helpDesktop;
+  return Input::lastInputKind() == InputKind::Touch ? helpMobile : helpDesktop;
 }
 
 const AudioClip* SoundLibrarySO::GetPresentation(HeroName heroName) const {

@@ -24,7 +24,7 @@ struct SoundLibrarySO {
 
   const AudioClip* GetFx(AudioPlayer::SoundType type) const;
   const AudioClip* GetLevelUnlocked() const;
-  const AudioClip* GetHelp() const;
+  const AudioClip* GetHelp() const;  // helpMobile for a touch player (Input::lastInputKind), else helpDesktop
   const AudioClip* GetPresentation(HeroName heroName) const;
   // From the record of the running level's hero.
   const AudioClip* GetCharacterSound(AudioPlayer::SoundType type) const;

@@ -26,6 +26,13 @@ void HeadlessBackend::Detach() {
   listener_ = 0;
 }
 
+void HeadlessBackend::ResizeWindow(Vec2 pixels) {
+  const int w = static_cast<int>(pixels.x), h = static_cast<int>(pixels.y);
+  if (w <= 0 || h <= 0) return;
+  if (resizeRenderer_) resizeRenderer_(w, h);
+  InputScript::ResizeWindow(renderer_ ? renderer_->ScreenSize() : pixels);
+}
+
 void HeadlessBackend::StepFrame() { World::Get().Frame(FrameStep()); }
 
 void HeadlessBackend::StepFrames(int n) {

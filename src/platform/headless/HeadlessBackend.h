@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class HeadlessBackend : public Backend, public InputScript {
   InputScript* Script() override { return this; }
 
   void SetRenderer(std::unique_ptr<IRenderer> r) { renderer_ = std::move(r); }
+  // Gives the renderer a scripted window size (see InputScript::WindowSize);
+  // whoever composed the renderer knows how.
+  void SetRendererResize(std::function<void(int width, int height)> resize) { resizeRenderer_ = std::move(resize); }
   IRenderer* renderer() const { return renderer_.get(); }
   RecordingAudioDevice& audio() { return audio_; }
 
@@ -47,8 +51,12 @@ class HeadlessBackend : public Backend, public InputScript {
   std::vector<SoundPlay>& plays() { return plays_; }
   size_t playCount() const { return playCount_; }
 
+ protected:
+  void ResizeWindow(Vec2 pixels) override;
+
  private:
   std::unique_ptr<IRenderer> renderer_;
+  std::function<void(int, int)> resizeRenderer_;
   RecordingAudioDevice audio_;
   std::vector<SoundPlay> plays_;
   size_t playCount_ = 0;

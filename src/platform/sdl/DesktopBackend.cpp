@@ -70,8 +70,6 @@ DesktopBackend::DesktopBackend() = default;
 
 DesktopBackend::~DesktopBackend() {
   Detach();
-  for (auto& p : pumped_) delete p.event;
-  pumped_.clear();
   gamepads_.reset();
   renderer_.reset();  // textures go before their renderer
   window_.reset();
@@ -258,7 +256,7 @@ void DesktopBackend::PumpEvents() {
         const double now = NowSeconds();
         if (auto age = x11::ServerTimeAge(*serverTime, kServerTimeLimit)) seconds = std::min(pumpedAt, now - *age);
       }
-      pumped_.push_back({new SDL_Event(e), seconds});
+      pumped_.push_back({e, seconds});
     }
     if (n < 32) break;
   }
@@ -269,10 +267,7 @@ void DesktopBackend::PollInput(InputState& in) {
   // Outside the frame loop (a test calling World::Frame itself) the clock's
   // reading is taken as now.
   const double frame = frameSeconds_ >= 0 ? frameSeconds_ : NowSeconds();
-  for (auto& p : pumped_) {
-    HandleEvent(*p.event, in, EventTimeOnEngineClock(p.seconds, frame));
-    delete p.event;
-  }
+  for (const Pumped& p : pumped_) HandleEvent(p.event, in, EventTimeOnEngineClock(p.seconds, frame));
   pumped_.clear();
 }
 
@@ -320,7 +315,7 @@ void DesktopBackend::StepFrame(bool lastFrame) {
   if (wantShot_ && !lastFrame) {
     PumpEvents();
     for (const auto& p : pumped_)
-      if (p.event->type == SDL_QUIT) screenshotPending_ = true;
+      if (p.event.type == SDL_QUIT) screenshotPending_ = true;
   }
   frameSeconds_ = lastFrameSeconds_ = static_cast<double>(start) / freq;
   World::Get().Frame(dt);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL_events.h>
+
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
-
-union SDL_Event;
 
 namespace hopsa {
 
@@ -123,8 +123,8 @@ class DesktopBackend : public Backend {
   std::unique_ptr<MixerAudioDevice> audio_;
   std::unique_ptr<SdlGamepads> gamepads_;
   struct Pumped {
-    SDL_Event* event;  // owned; SDL_Event is only declared here
-    double seconds;    // on the performance counter's clock
+    SDL_Event event;
+    double seconds;  // on the performance counter's clock
   };
   std::vector<Pumped> pumped_;  // taken from SDL, not yet handed to a frame
   double ticksOrigin_ = 0;      // the counter clock's reading when SDL_GetTicks() was 0

@@ -20,6 +20,19 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, Uint32 format) {
   draw_ = std::make_unique<SdlRenderer>(renderer_.get(), surface_->format->format);
 }
 
+bool OffscreenRenderer::Resize(int width, int height) {
+  if (surface_ && surface_->w == width && surface_->h == height) return true;
+  const Uint32 format = surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  OffscreenRenderer next(width, height, format);
+  if (!next.ok()) return false;
+  draw_.reset();
+  renderer_.reset();
+  surface_ = std::move(next.surface_);
+  renderer_ = std::move(next.renderer_);
+  draw_ = std::move(next.draw_);
+  return true;
+}
+
 OffscreenRenderer::~OffscreenRenderer() {
   draw_.reset();
   renderer_.reset();

@@ -20,6 +20,10 @@ class OffscreenRenderer : public IRenderer {
   ~OffscreenRenderer() override;
 
   bool ok() const { return draw_ != nullptr; }
+  // A new, blank picture of another size (a window resized mid-run); the
+  // pictures and texts drawn so far are loaded again as they are drawn.
+  // False (and a logged error) when it cannot be made: the old one stays.
+  bool Resize(int width, int height);
   int width() const;
   int height() const;
 

@@ -21,6 +21,8 @@ WebBackend::~WebBackend() { Detach(); }
 
 void WebBackend::Open() {
   hopsa_web_init();
+  // A phone's or tablet's page shows the touch hints before its first tap.
+  Input::SetPrimaryPointerCoarse(hopsa_web_coarse_pointer() != 0);
   renderer_.Resize();
   hiddenSerial_ = hopsa_web_hidden_serial();
 }

@@ -20,6 +20,7 @@ void hopsa_web_log(int level, const char* text);
 void hopsa_web_trace(const char* line);
 char* hopsa_web_query();
 int hopsa_web_prefers_reduced_motion();
+int hopsa_web_coarse_pointer();
 
 void hopsa_gfx_clear(float r, float g, float b, float a);
 int hopsa_gfx_known(int id);

@@ -179,7 +179,19 @@ var LibraryHopsaWeb = {
         loads: function() { return {done: HW.loaded, total: HW.pending}; },
         pendingMessages: function() { return HW.inbox.length; },
         heapBytes: function() { return HEAP8.length; },
-        completedTicks: function() { return typeof _hopsa_web_completed_ticks === 'function' ? _hopsa_web_completed_ticks() : -1; }
+        completedTicks: function() { return typeof _hopsa_web_completed_ticks === 'function' ? _hopsa_web_completed_ticks() : -1; },
+        // Where the object of that name is drawn this frame (canvas pixels), for tests:
+        // {x, y, w, h, active, frame}, or null when there is none.
+        objectRect: function(name) {
+          if (typeof _hopsa_web_object_rect !== 'function') return null;
+          var p = HW.alloc(String(name)), out = _malloc(24);
+          var found = _hopsa_web_object_rect(p, out);
+          var f = HEAPF32.subarray(out >> 2, (out >> 2) + 6);
+          var r = found ? {x: f[0], y: f[1], w: f[2], h: f[3], active: f[4] === 1, frame: f[5]} : null;
+          _free(p);
+          _free(out);
+          return r;
+        }
       };
       window.addEventListener('message', function(e) {
         if (e.origin !== window.location.origin) return;  // only the page's own origin speaks to the game
@@ -379,6 +391,8 @@ var LibraryHopsaWeb = {
   },
   hopsa_web_frame_end: function() {
     if (Module['hopsaMeasureFrames']) performance.measure('hopsa-frame', 'hopsa-frame-start');
+    // A page (or a test) that follows the game frame by frame: called after each frame is drawn.
+    if (Module['hopsaOnFrame']) Module['hopsaOnFrame']();
   },
   hopsa_web_first_frame: function() {
     Module['hopsaFirstFrame'] = performance.now();
@@ -735,6 +749,16 @@ var LibraryHopsaWeb = {
   hopsa_web_prefers_reduced_motion: function() {
     try {
       return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+    } catch (err) {
+      return 0;
+    }
+  },
+
+  // 1 when the page's primary pointer is a finger (the pointer: coarse media
+  // query: phones and tablets), 0 when it is a mouse or the browser cannot tell.
+  hopsa_web_coarse_pointer: function() {
+    try {
+      return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
     } catch (err) {
       return 0;
     }

@@ -3,11 +3,10 @@
 #include <string>
 
 #include "template/network/RestAPI.h"
-#include "template/portal/PortalConfig.h"
 
 namespace hopsa::network {
 
-Metric::Metric() : ServiceComponent("Metric"), planck(PortalConfig::Current().planck) {}
+Metric::Metric() : ServiceComponent("Metric"), planck(RestAPI::Settings().planck) {}
 
 int32_t Metric::Signature(int32_t planck, int32_t sessionTicket, int32_t increment) {
   const uint32_t mixed = static_cast<uint32_t>(planck) ^ static_cast<uint32_t>(sessionTicket);

@@ -23,7 +23,7 @@ class Metric : public ServiceComponent {
 
  private:
   static constexpr bool verbose = true;
-  const int32_t planck;  // the deployment's mixing constant (build settings)
+  const int32_t planck;  // the deployment's mixing constant (the client's settings)
 };
 
 }  // namespace hopsa::network

@@ -10,34 +10,32 @@
 #include "template/network/Token.h"
 #include "template/network/Validator.h"
 #include "template/network/events/RestAPIEvent.h"
-#include "template/portal/PortalConfig.h"
-#include "template/portal/Zubrak.h"
 
 namespace hopsa::network {
 
-RestAPI::RestAPI() { uuidEditor = PortalConfig::Current().applicationUuid; }
+RestAPI::RestAPI() { uuidEditor = settings_.applicationUuid; }
 
 void RestAPI::SetCredentials(data::Credentials credentials) {
   credentials_ = std::move(credentials);
-  if (RestAPI* api = Zubrak::restApi.get()) api->userEditor = credentials_.user;
+  if (RestAPI* api = instance.get()) api->userEditor = credentials_.user;
 }
 
 std::string RestAPI::Token() {
-  RestAPI* api = Zubrak::restApi.get();
+  RestAPI* api = instance.get();
   return api ? api->tokenEditor : std::string();
 }
 
 void RestAPI::SetToken(std::string token) {
-  if (RestAPI* api = Zubrak::restApi.get()) api->tokenEditor = std::move(token);
+  if (RestAPI* api = instance.get()) api->tokenEditor = std::move(token);
 }
 
 std::string RestAPI::Uuid() {
-  RestAPI* api = Zubrak::restApi.get();
+  RestAPI* api = instance.get();
   return api ? api->uuidEditor : std::string();
 }
 
 std::string RestAPI::Url() {
-  const PortalConfig& config = PortalConfig::Current();
+  const ClientSettings& config = settings_;
   auto host = [&](TargetServer server) -> const std::string* {
     switch (server) {
       case TargetServer::PRODUCTION: return &config.productionHost;
@@ -45,11 +43,11 @@ std::string RestAPI::Url() {
     }
     return nullptr;
   };
-  switch (Zubrak::Platform()) {
-    case Zubrak::TargetPlatform::MOBILE:
+  switch (config.platform) {
+    case TargetPlatform::MOBILE:
       if (const std::string* h = host(serverMobile_)) return "https://" + *h + kPathPattern;
       break;
-    case Zubrak::TargetPlatform::WEBGL:
+    case TargetPlatform::WEBGL:
       if (const std::string* h = host(ServerWebGL)) return "//" + *h + kPathPattern;
       break;
   }
@@ -57,7 +55,7 @@ std::string RestAPI::Url() {
 }
 
 void RestAPI::Init() {
-  Zubrak::restApi = this;
+  instance = this;
   serverMobile_ = serverMobileEditor;
   events::RestAPIEvent::Response response;
   if (tools::Validator::IsUuid(uuidEditor)) {
@@ -81,6 +79,7 @@ void RestAPI::AddServices() {
 }
 
 void RestAPI::ResetStaticState() {
+  instance.reset();
   tokenService.reset();
   appConfigService.reset();
   serverStatusService.reset();
@@ -92,6 +91,22 @@ void RestAPI::ResetStaticState() {
   SessionTicket = 0;
   serverMobile_ = TargetServer::PRODUCTION;
   credentials_ = data::Credentials();
+}
+
+const char* EnumName(TargetPlatform platform) {
+  switch (platform) {
+    case TargetPlatform::WEBGL: return "WEBGL";
+    case TargetPlatform::MOBILE: return "MOBILE";
+  }
+  return "?";
+}
+
+const char* EnumName(NetworkServicesStatus status) {
+  switch (status) {
+    case NetworkServicesStatus::DISABLED: return "DISABLED";
+    case NetworkServicesStatus::ENABLED: return "ENABLED";
+  }
+  return "?";
 }
 
 const char* EnumName(RestAPI::TargetServer server) {

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "template/network/ClientSettings.h"
 #include "template/network/Credentials.h"
 #include "template/network/events/ChannelHost.h"
 
@@ -21,6 +23,11 @@ class Metric;
 // services and the channels they publish on). It holds the client's
 // identity and session, builds the service address and, in Init, creates
 // the six services and announces INIT on RestAPIEvent.
+//
+// The client stands alone: it owns its session (the token and user in the
+// editor fields of `instance`, UserLogged, Credentials, SessionTicket) and
+// is given its settings (ClientSettings.h) by whoever starts it; the portal
+// shell's bootstrap and configuration configure it, never the other way.
 //
 // Every static member is read and written on the main thread only. Who
 // writes what:
@@ -40,7 +47,7 @@ class RestAPI : public Component, public events::ServiceClientChannelHost {
 
   // ---- authored values ----
   TargetServer serverMobileEditor = TargetServer::PRODUCTION;
-  std::string uuidEditor;   // the application's UUID; from the build settings
+  std::string uuidEditor;   // the application's UUID; from the client's settings
   std::string tokenEditor;  // the storage behind Token
   std::string userEditor;   // a mirror of Credentials.user, for inspection
 
@@ -52,6 +59,14 @@ class RestAPI : public Component, public events::ServiceClientChannelHost {
   static inline Ref<network::Ranking> rankingService;
   static inline Ref<network::Metric> metricService;
 
+  // The client whose editor fields back Token and Uuid: set by Init (and by
+  // the bootstrap's start sequence, which reads it as Zubrak::restApi).
+  static inline Ref<RestAPI> instance;
+
+  // ---- settings (read on each call) ----
+  static const ClientSettings& Settings() { return settings_; }
+  static void Configure(ClientSettings settings) { settings_ = std::move(settings); }
+
   // ---- session ----
   static inline TargetServer ServerWebGL = TargetServer::PRODUCTION;
   static inline bool UserLogged = false;
@@ -60,8 +75,8 @@ class RestAPI : public Component, public events::ServiceClientChannelHost {
   static const data::Credentials& Credentials() { return credentials_; }
   // Stores the record and copies its user into the instance's userEditor.
   static void SetCredentials(data::Credentials credentials);
-  // Token and Uuid live in the editor fields of the instance that
-  // Zubrak::restApi holds; without one, Token reads "" and writes nothing.
+  // Token and Uuid live in the editor fields of `instance`; without one,
+  // Token reads "" and writes nothing.
   static std::string Token();
   static void SetToken(std::string token);
   static std::string Uuid();
@@ -69,12 +84,12 @@ class RestAPI : public Component, public events::ServiceClientChannelHost {
   // The service address with "{0}" for the service name:
   //   platform MOBILE: "https://" + host + "/rest/{0}/amfJson"
   //   platform WEBGL:  "//" + host + "/rest/{0}/amfJson" (protocol-relative)
-  // with the production or test host of the build settings as ServerMobile
-  // or ServerWebGL says; any other platform or server value gives "".
+  // with the production or test host of the settings as ServerMobile or
+  // ServerWebGL says; any other platform or server value gives "".
   static std::string Url();
   static constexpr const char* kPathPattern = "/rest/{0}/amfJson";
 
-  // Sets Zubrak::restApi and ServerMobile; with a valid uuidEditor creates
+  // Sets `instance` and ServerMobile; with a valid uuidEditor creates
   // the six services on this object and publishes INIT with OK, otherwise
   // warns "UUID is not valid!" and publishes INIT with ERROR. Listeners run
   // before Init returns.
@@ -82,8 +97,9 @@ class RestAPI : public Component, public events::ServiceClientChannelHost {
 
   RestAPI();
 
-  // Back to the values of static initialisation (tests and tools that run
-  // several sessions in one process).
+  // The session, the services and the server choice back to the values of
+  // static initialisation (tests and tools that run several sessions in one
+  // process); the settings stay as their writers gave them.
   static void ResetStaticState();
 
  private:
@@ -91,6 +107,7 @@ class RestAPI : public Component, public events::ServiceClientChannelHost {
 
   static inline TargetServer serverMobile_ = TargetServer::PRODUCTION;
   static inline data::Credentials credentials_;
+  static inline ClientSettings settings_;
 };
 
 const char* EnumName(RestAPI::TargetServer server);

@@ -10,16 +10,17 @@
 #include "engine/Routine.h"
 #include "template/network/JsonRecord.h"
 #include "template/network/Operations.h"
+#include "template/network/RestAPI.h"
 #include "template/network/Utf8.h"
-#include "template/portal/Zubrak.h"
 
 namespace hopsa::network {
 
 // Base of the six service components: the one request routine that every
 // operation of Operations.h runs.
 //
-//  1. Not ENABLED network services: the operation's error line, nothing sent
-//     or published.
+//  1. Not ENABLED network services (the client's settings, as the bootstrap
+//     gave them; DISABLED before it has run): the operation's error line,
+//     nothing sent or published.
 //  2. The address: RestAPI::Url with the service name for "{0}".
 //  3. A waiting routine of this component builds the request text and sends
 //     it as a POST with "Content-Type: application/json" before Send
@@ -45,7 +46,7 @@ class ServiceComponent : public Component {
 
   template <class Op>
   void Send(typename Op::RequestData data) {
-    if (Zubrak::NetworkServices() != Zubrak::NetworkServicesStatus::ENABLED) {
+    if (RestAPI::Settings().networkServices != NetworkServicesStatus::ENABLED) {
       Log::Error(Op::kDisabled);
       return;
     }

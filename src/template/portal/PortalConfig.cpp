@@ -7,8 +7,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/Resources.h"
+#include "template/network/RestAPI.h"
 #include "template/network/Validator.h"
 
 namespace hopsa {
@@ -30,8 +32,25 @@ bool IsHost(const std::string& host) {
 
 }  // namespace
 
-const PortalConfig& PortalConfig::Current() { return Stored(); }
-void PortalConfig::SetCurrent(PortalConfig config) { Stored() = std::move(config); }
+PortalConfig PortalConfig::Current() {
+  PortalConfig config = Stored();
+  const network::ClientSettings& client = network::RestAPI::Settings();
+  config.applicationUuid = client.applicationUuid;
+  config.planck = client.planck;
+  config.productionHost = client.productionHost;
+  config.testHost = client.testHost;
+  return config;
+}
+
+void PortalConfig::SetCurrent(PortalConfig config) {
+  network::ClientSettings client = network::RestAPI::Settings();
+  client.applicationUuid = std::exchange(config.applicationUuid, {});
+  client.planck = std::exchange(config.planck, 0);
+  client.productionHost = std::exchange(config.productionHost, {});
+  client.testHost = std::exchange(config.testHost, {});
+  network::RestAPI::Configure(std::move(client));
+  Stored() = std::move(config);  // the rest; the client keeps its part
+}
 
 std::optional<PortalConfig> PortalConfig::Parse(std::string_view text, const std::string& fileName,
                                                 std::string& error) {

@@ -19,6 +19,12 @@ namespace hopsa {
 //
 // `planck`, the mixing constant of the metric signature, is a secret: no
 // message ever quotes it (nor any other value of the file).
+//
+// The service client's part (applicationUuid, planck and the two hosts) is
+// the client's own settings: SetCurrent gives it to the client and Current
+// reads it back from there, so there is one copy of it. networkServices and
+// platform are the bootstrap's authored values, which its start sequence
+// gives the client.
 struct PortalConfig {
   std::string applicationUuid;
   int32_t planck = 0;
@@ -30,7 +36,7 @@ struct PortalConfig {
   std::string gameVersion = "1.0.0";
 
   // The settings of this run (the values above until SetCurrent).
-  static const PortalConfig& Current();
+  static PortalConfig Current();
   static void SetCurrent(PortalConfig config);
 
   // Reads and checks the file; nothing, with `error` naming the file, the

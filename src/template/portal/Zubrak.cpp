@@ -136,32 +136,21 @@ std::optional<bool> ReadPageFlag(std::string_view value) {
   return std::nullopt;
 }
 
-void Zubrak::CopyConfiguration() {
-  platform_ = platformEditor;
-  networkServices_ = networkServicesEditor;
+namespace {
+void GiveClient(Zubrak::TargetPlatform platform, Zubrak::NetworkServicesStatus services) {
+  network::ClientSettings settings = network::RestAPI::Settings();
+  settings.platform = platform;
+  settings.networkServices = services;
+  network::RestAPI::Configure(std::move(settings));
 }
+}  // namespace
+
+void Zubrak::CopyConfiguration() { GiveClient(platformEditor, networkServicesEditor); }
 
 void Zubrak::ResetStaticState() {
   instance.reset();
   restApi.reset();
-  platform_ = TargetPlatform::WEBGL;
-  networkServices_ = NetworkServicesStatus::DISABLED;
-}
-
-const char* EnumName(Zubrak::TargetPlatform platform) {
-  switch (platform) {
-    case Zubrak::TargetPlatform::WEBGL: return "WEBGL";
-    case Zubrak::TargetPlatform::MOBILE: return "MOBILE";
-  }
-  return "?";
-}
-
-const char* EnumName(Zubrak::NetworkServicesStatus status) {
-  switch (status) {
-    case Zubrak::NetworkServicesStatus::DISABLED: return "DISABLED";
-    case Zubrak::NetworkServicesStatus::ENABLED: return "ENABLED";
-  }
-  return "?";
+  GiveClient(TargetPlatform::WEBGL, NetworkServicesStatus::DISABLED);
 }
 
 }  // namespace hopsa

@@ -47,6 +47,10 @@ class SafeFrame : public Component {
 
   void Awake() override;
   void Update() override;
+  // The same check once more after every Update: the frame kept across loads
+  // updates before a later scene's camera widens its view for a new screen
+  // shape (ResizeView), and the strips must be in place before that frame draws.
+  void LateUpdate() override { Update(); }
 
  private:
   void FindStrips();

@@ -26,11 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Hands one server's connections to the pool both servers share. The pool is
-// shut down by the simulator once both servers have stopped.
-class SharedQueue : public httplib::TaskQueue {
+// Hands a server's connections to the pool the simulator keeps for it: each
+// port has its own, so slow clients on one port cannot take the other's
+// workers. The simulator shuts the pools down once the servers have stopped.
+class PoolQueue : public httplib::TaskQueue {
  public:
-  explicit SharedQueue(httplib::ThreadPool& pool) : pool_(pool) {}
+  explicit PoolQueue(httplib::ThreadPool& pool) : pool_(pool) {}
   void enqueue(std::function<void()> fn) override { pool_.enqueue(std::move(fn)); }
   void shutdown() override {}
 
@@ -92,6 +93,23 @@ int SocketOf(const httplib::Request& req) {
   return found;
 }
 
+// A request's Host must name this server as the game and the page reach it:
+// 127.0.0.1 or localhost, with this port if a port is given. Any other name
+// is a page of another site whose name was rebound to 127.0.0.1, and is
+// refused before it reaches the service or the web files.
+bool IsOwnHost(const std::string& host, int port) {
+  std::string name = host;
+  const size_t colon = host.rfind(':');
+  if (colon != std::string::npos) {
+    name = host.substr(0, colon);
+    const std::string digits = host.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (std::stoi(digits) != port) return false;
+  }
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name == "127.0.0.1" || name == "localhost";
+}
+
 const char* Reason(int status) {
   switch (status) {
     case 400: return "Bad Request";
@@ -147,13 +165,15 @@ Simulator::Simulator(SimulatorOptions options) : options_(std::move(options)) {
 
 Simulator::~Simulator() { Stop(); }
 
-void Simulator::Configure(httplib::Server& server) {
+void Simulator::Configure(httplib::Server& server, httplib::ThreadPool& pool) {
   server.set_payload_max_length(kMaxRequestBytes);
   // Headers and body go out in separate writes: without this, the body waits
   // for the client's delayed acknowledgement (some 40 ms a request).
   server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(1000);
-  server.set_keep_alive_timeout(5);
+  // Shorter than the header deadline, so an idle kept-alive connection is
+  // closed by the library itself rather than cut by the watch.
+  server.set_keep_alive_timeout(2);
   server.set_read_timeout(5, 0);
   server.set_write_timeout(5, 0);
   // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which
@@ -162,7 +182,18 @@ void Simulator::Configure(httplib::Server& server) {
     int yes = 1;
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  server.new_task_queue = [this] { return new SharedQueue(*pool_); };
+  server.new_task_queue = [&pool] { return new PoolQueue(pool); };
+  server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    watch_.RequestStarted(req.local_port, req.remote_port);
+    if (IsOwnHost(req.get_header_value("Host"), req.local_port)) return httplib::Server::HandlerResponse::Unhandled;
+    res.status = 403;
+    res.set_header("Connection", "close");
+    res.set_content("the Host header must name 127.0.0.1 or localhost and this port\n", "text/plain; charset=utf-8");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  server.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    watch_.RequestEnded(req.local_port, req.remote_port);
+  });
   server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
     std::string what = "unknown";
     try {
@@ -211,7 +242,8 @@ void Simulator::Start(const std::function<void(const Endpoints&)>& announce) {
   if (started_) return;
   // A client that goes away mid-answer must not end the process.
   ::signal(SIGPIPE, SIG_IGN);
-  pool_ = std::make_unique<httplib::ThreadPool>(kConnectionWorkers);
+  httpsPool_ = std::make_unique<httplib::ThreadPool>(kConnectionWorkers);
+  httpPool_ = std::make_unique<httplib::ThreadPool>(kConnectionWorkers);
   auto https = std::make_unique<Listener<httplib::SSLServer>>(serverCert_.c_str(), serverKey_.c_str());
   auto http = std::make_unique<Listener<httplib::Server>>();
   Listener<httplib::SSLServer>& httpsListener = *https;
@@ -219,8 +251,8 @@ void Simulator::Start(const std::function<void(const Endpoints&)>& announce) {
   https_ = std::move(https);
   http_ = std::move(http);
   if (!https_->is_valid()) throw std::runtime_error("cannot load the server certificate " + serverCert_.string());
-  Configure(*https_);
-  Configure(*http_);
+  Configure(*https_, *httpsPool_);
+  Configure(*http_, *httpPool_);
   https_->Post("/control", [this](const httplib::Request& req, httplib::Response& res,
                                   const httplib::ContentReader& reader) {
     if (std::optional<std::string> body = ReadBody(reader, res)) ServeControl(req, *body, res);
@@ -243,6 +275,7 @@ void Simulator::Start(const std::function<void(const Endpoints&)>& announce) {
   endpoints_.httpPort = bind(*http_, options_.httpPort, "HTTP");
   httpsListener.RaiseBacklog();
   httpListener.RaiseBacklog();
+  watch_.Start({endpoints_.httpsPort, endpoints_.httpPort});
   if (announce) announce(endpoints_);
 
   started_ = true;
@@ -267,10 +300,13 @@ void Simulator::Stop() {
     if (httpsThread_.joinable()) httpsThread_.join();
     if (httpThread_.joinable()) httpThread_.join();
   }
-  // Also after a failed start: the workers must end before the pool goes.
-  if (pool_) {
-    pool_->shutdown();
-    pool_.reset();
+  watch_.Stop();
+  // Also after a failed start: the workers must end before their pool goes.
+  for (auto* pool : {&httpsPool_, &httpPool_}) {
+    if (*pool) {
+      (*pool)->shutdown();
+      pool->reset();
+    }
   }
 }
 

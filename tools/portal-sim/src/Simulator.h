@@ -1,10 +1,14 @@
 // The local portal: the JSON service on HTTPS (and again on plain HTTP, for a
 // browser page served from the same origin), the control endpoint on HTTPS,
 // the browser build's files and the portal page on HTTP. Both listen on
-// 127.0.0.1 only and share one pool of 64 connection workers; connections
-// beyond that wait for a free worker.
+// 127.0.0.1 only and each has its own pool of 128 connection workers;
+// connections beyond that wait for a free worker. A connection that has not
+// delivered a request head within kHeaderDeadline is closed (ConnectionWatch),
+// and a request whose Host is not 127.0.0.1 or localhost with this port is
+// refused (403), which shuts out pages of other sites rebound to loopback.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -15,6 +19,7 @@
 #include <thread>
 
 #include "Administration.h"
+#include "ConnectionWatch.h"
 #include "FaultPlan.h"
 #include "PasswordHasher.h"
 #include "PortalService.h"
@@ -36,7 +41,8 @@ class ContentReader;
 namespace hopsa::portalsim {
 
 inline constexpr size_t kMaxRequestBytes = 1u << 20;
-inline constexpr size_t kConnectionWorkers = 64;
+inline constexpr size_t kConnectionWorkers = 128;  // per port
+inline constexpr std::chrono::milliseconds kHeaderDeadline{3000};
 
 struct Endpoints {
   int httpsPort = 0;
@@ -76,7 +82,7 @@ class Simulator {
   void ServeVisit(const httplib::Request& req, httplib::Response& res);
   void ServePageConfig(httplib::Response& res);
   bool HasControlKey(const httplib::Request& req) const;
-  void Configure(httplib::Server& server);
+  void Configure(httplib::Server& server, httplib::ThreadPool& pool);
   // Waits up to ms; false when the simulator stops first.
   bool Sleep(int ms);
 
@@ -94,7 +100,9 @@ class Simulator {
   std::filesystem::path serverCert_;
   std::filesystem::path serverKey_;
 
-  std::unique_ptr<httplib::ThreadPool> pool_;
+  std::unique_ptr<httplib::ThreadPool> httpsPool_;
+  std::unique_ptr<httplib::ThreadPool> httpPool_;
+  ConnectionWatch watch_{kHeaderDeadline};
   std::unique_ptr<httplib::SSLServer> https_;
   std::unique_ptr<httplib::Server> http_;
   std::thread httpsThread_;

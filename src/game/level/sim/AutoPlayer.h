@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "game/level/LevelTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace hopsa {
 

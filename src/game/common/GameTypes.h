@@ -7,9 +7,11 @@
 
 namespace hopsa {
 
-// The game's shared vocabulary. The numeric values are fixed: they are stored in
-// saved progress, compared, and used as table keys. Classes expose them under
-// their own names (Hero::Name, Level::Difficulty, Level::Phase, UserInput::Type).
+// The game's shared vocabulary, used by the level, the sound output, the
+// shell and the scenes alike (so that none of them reaches into another for
+// it). The numeric values are fixed: they are stored in saved progress,
+// compared, and used as table keys. Classes expose them under their own names
+// (Hero::Name, Level::Difficulty, Level::Phase, UserInput::Type).
 enum class HeroName : int32_t { Tumbo = 0, Kirra = 1, Oskel = 2, Vesna = 3, Lidka = 4 };
 enum class LevelDifficulty : int32_t { Easy = 0, Medium = 1, Hard = 2, Nightmare = 3, Freestyle = 4 };
 // The rhythm machine's state within a level.
