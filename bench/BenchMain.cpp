@@ -1,6 +1,9 @@
-// hopsa_bench: engine frame cost, demo frame cost (logic and drawing),
-// start-up time and the mixer buffer check. Run the Release build:
-//   build/release/hopsa_bench
+// hopsa_bench: engine, demo and level frame costs (logic and drawing), the
+// machine's frames, start-up time, the mixer buffer and the beat on it, input
+// stamps and judging, and the portal client (bench/README.md). Every group
+// runs in one go; run the Release build:
+//   xvfb-run -a build/release/hopsa_bench
+// HOPSA_BENCH_SMOKE=1 runs each benchmark once and short (BenchRun.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -38,11 +38,12 @@
 #include "engine/World.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/SdlWindow.h"
+#include "BenchRun.h"
 
 namespace hopsa {
 namespace {
 
-constexpr int kPresses = 300;
+const int kPresses = static_cast<int>(bench::Count(300));
 
 // The few Xlib and XTest calls the sender needs, loaded at run time (only
 // the libraries are installed, not their headers for XTest).

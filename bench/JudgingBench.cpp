@@ -6,7 +6,10 @@
 // timestamp, the stamp (here the script's exact time, so what is left is the
 // machine's own rounding; a backend adds its stamp's error, see
 // DesktopBackend). Also counted: verdicts that differ from the press's true
-// place (inside its note's window or not).
+// place (inside its note's window or not). The third way is the default a
+// player gets who never chose: here the presses carry stamps, as every
+// desktop and browser backend's do, so the default is what such a backend
+// sets (PlayerOptions::SetStampedInput).
 //
 //   hopsa_bench --benchmark_filter=JudgingError
 #include <benchmark/benchmark.h>
@@ -22,13 +25,16 @@
 #include "game/level/Lives.h"
 #include "game/level/MachineValues.h"
 #include "game/level/UserInput.h"
+#include "engine/MemoryPreferences.h"
+#include "engine/Services.h"
 #include "game/options/PlayerOptions.h"
+#include "BenchRun.h"
 
 namespace hopsa {
 namespace {
 
-constexpr int kPresses = 10000;
 constexpr int kPressesPerRun = 100;
+const int kPresses = bench::Smoke() ? kPressesPerRun : 10000;
 
 // The machine with what it needs to run and judge. The authored pattern (a
 // note every other tick, rests between) in the pattern editor's mode: every
@@ -69,7 +75,9 @@ Figures Summarise(std::vector<double> errorsMs) {
 
 void BM_JudgingError(benchmark::State& state) {
   const double fps = static_cast<double>(state.range(0));
-  const bool byTimestamp = state.range(1) != 0;
+  const int way = static_cast<int>(state.range(1));  // 0 by frame, 1 by timestamp, 2 the default
+  const char* wayName = way == 0 ? "frame" : way == 1 ? "timestamp" : "default";
+  bool byTimestamp = way == 1;
   for (auto _ : state) {
     std::mt19937 random(20261224);
     std::vector<double> errors;
@@ -83,9 +91,15 @@ void BM_JudgingError(benchmark::State& state) {
       LevelSO level = bench::EndlessLevel(HeroName::Kirra, LevelDifficulty::Hard);
       bench::StartLevelRun(backend, level);
       backend.SetFps(fps);
-      PlayerOptions options;
-      options.judgeByTimestamp = byTimestamp;
-      PlayerOptions::Apply(options);
+      if (way == 2) {  // nothing chosen: a fresh store, and a backend that stamps its presses
+        Services::SetPreferences(std::make_shared<MemoryPreferences>());
+        PlayerOptions::SetStampedInput(true);
+        byTimestamp = PlayerOptions::Current().judgeByTimestamp;
+      } else {
+        PlayerOptions options;
+        options.judgeByTimestamp = byTimestamp;
+        PlayerOptions::Apply(options);
+      }
       BuildMachine(level);
       std::shared_ptr<NoteConfig> pending;  // the note of the press in flight
       double pressTime = 0;
@@ -127,6 +141,7 @@ void BM_JudgingError(benchmark::State& state) {
           break;
         }
       }
+      PlayerOptions::SetStampedInput(false);
       PlayerOptions::Apply(PlayerOptions{});
       World::Reset();
     }
@@ -140,12 +155,12 @@ void BM_JudgingError(benchmark::State& state) {
     state.counters["unjudged"] = unjudged;
     std::printf("judging by %-9s at %2.0f Hz: %zu presses judged, error mean %.3f ms, median %.3f, p95 %.3f, max %.3f; "
                 "%d verdicts against the press's true place\n",
-                byTimestamp ? "timestamp" : "frame", fps, errors.size(), f.mean, f.median, f.p95, f.max, wrongVerdicts);
+                wayName, fps, errors.size(), f.mean, f.median, f.p95, f.max, wrongVerdicts);
   }
 }
 BENCHMARK(BM_JudgingError)
-    ->ArgsProduct({{60, 30}, {0, 1}})
-    ->ArgNames({"hz", "timestamp"})
+    ->ArgsProduct({{60, 30}, {0, 1, 2}})
+    ->ArgNames({"hz", "judging"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -34,6 +34,7 @@
 #include "platform/sdl/MixerAudioDevice.h"
 #include "scenes/DemoScene.h"
 #include "LevelBenchSupport.h"
+#include "BenchRun.h"
 
 namespace hopsa {
 namespace {
@@ -58,7 +59,7 @@ void OnMix(void* user, uint64_t begin, uint64_t end, int frames) {
 
 void BM_MixerBuffer(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(0));
-  const double seconds = 3.0;
+  const double seconds = bench::Seconds(3.0);
   auto rawFile = std::filesystem::temp_directory_path() / "hopsa-bench-mixer.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
@@ -155,7 +156,7 @@ class MixerBackend : public HeadlessBackend {
 
 void BM_BeatOnTheMixer(benchmark::State& state) {
   const double fps = static_cast<double>(state.range(0));
-  const double seconds = 20.0;
+  const double seconds = bench::Seconds(20.0, 2.5);  // the count-in's clicks, at least three
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   Log::SetConsole(false);

@@ -38,6 +38,7 @@
 #include "template/portal/PortalConfig.h"
 #include "template/portal/PortalWiring.h"
 #include "template/portal/Zubrak.h"
+#include "BenchRun.h"
 
 namespace hopsa {
 namespace {
@@ -234,7 +235,7 @@ BENCHMARK(BM_PortalRequest)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
-    ->Iterations(30)
+    ->Iterations(bench::Count(30))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

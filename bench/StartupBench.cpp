@@ -8,6 +8,7 @@
 
 #include <string>
 #include <vector>
+#include "BenchRun.h"
 
 extern char** environ;
 
@@ -53,11 +54,11 @@ void BM_StartToFirstFrame(benchmark::State& state, std::vector<std::string> args
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, first_scene, std::vector<std::string>{"--headless", "--frames", "1"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(20);
+    ->Iterations(hopsa::bench::Count(20));
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, demo_scene,
                   std::vector<std::string>{"--headless", "--frames", "1", "--scene", "Demo"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(20);
+    ->Iterations(hopsa::bench::Count(20));
 
 }  // namespace

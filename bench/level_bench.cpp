@@ -15,6 +15,7 @@
 #include "game/level/Lives.h"
 #include "game/level/Machine.h"
 #include "platform/sdl/OffscreenRenderer.h"
+#include "BenchRun.h"
 
 namespace hopsa {
 namespace {
@@ -96,7 +97,7 @@ BENCHMARK(BM_LevelSceneFrame)
     ->Args({0, static_cast<int>(Kind::Nightmare), 0})
     ->Args({0, static_cast<int>(Kind::Freestyle), 0})
     ->Args({0, static_cast<int>(Kind::Dense), 0})
-    ->Iterations(1200)  // twenty seconds of play: every measurement sees the same tacts
+    ->Iterations(bench::Count(1200))  // twenty seconds of play: every measurement sees the same tacts
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

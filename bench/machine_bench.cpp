@@ -11,6 +11,7 @@
 #include "game/level/Lives.h"
 #include "game/level/Machine.h"
 #include "game/level/UserInput.h"
+#include "BenchRun.h"
 
 namespace hopsa {
 namespace {
@@ -99,8 +100,8 @@ void BM_LevelSceneLogicFrame(benchmark::State& state) { RunMachine(state, true);
 // measures the frames just after its own pattern count: left to choose, the
 // library would run millions of frames and every case would end thousands of
 // patterns further on.
-BENCHMARK(BM_MachineGrooveFrame)->Arg(1)->Arg(64)->Arg(512)->Iterations(2400)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelSceneLogicFrame)->Arg(1)->Arg(512)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MachineGrooveFrame)->Arg(1)->Arg(64)->Arg(512)->Iterations(bench::Count(2400))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelSceneLogicFrame)->Arg(1)->Arg(512)->Iterations(bench::Count(2400))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hopsa

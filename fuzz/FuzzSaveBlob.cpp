@@ -1,6 +1,6 @@
 // libFuzzer target: the stored progress as it comes back from the portal's
-// slot, through the same steps as the load handler: Base64, gunzip with its
-// size limit, JSON, SaveState.
+// slot, through the codec the load handler uses (SaveBlob): Base64, gunzip
+// with its size limit, JSON, SaveState read member by member.
 //
 // Input: the first byte picks where the bytes enter, so that mutations reach
 // every layer rather than dying in the Base64 check:
@@ -8,7 +8,7 @@
 //   1  the rest is the gzip stream itself (Base64-encoded here first)
 //   2  the rest is the JSON text of a progress
 // Properties besides "no crash, no sanitizer report, no escaping exception":
-// an unpacked text is never over SaveGame::kMaxStateBytes, and a progress
+// an unpacked text is never over SaveBlob::kMaxStateBytes, and a progress
 // that was read writes a JSON text that reads back as the same progress.
 #include <cstdint>
 #include <exception>
@@ -17,7 +17,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/Services.h"
-#include "game/shell/SaveGame.h"
+#include "game/shell/SaveBlob.h"
 #include "game/shell/SaveState.h"
 #include "platform/desktop/ZlibCompression.h"
 #include "template/network/Coder.h"
@@ -41,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     const std::string blob = mode == 0 ? rest : tools::Coder::EncodeBase64Bytes(rest);
     std::string why;
-    auto unpacked = SaveGame::GUnzip(blob, why);
+    auto unpacked = SaveBlob::UnpackText(blob, why);
     if (!unpacked) {
       if (why.empty()) fuzz::Fail("a refused blob says why");
       return 0;
     }
-    if (unpacked->size() > SaveGame::kMaxStateBytes) fuzz::Fail("unpacked text over the limit");
+    if (unpacked->size() > SaveBlob::kMaxStateBytes) fuzz::Fail("unpacked text over the limit");
     json = std::move(*unpacked);
   }
 
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     state = SaveState::FromJson(json);
   } catch (const std::exception&) {
-    return 0;  // the load handler catches std::exception and keeps the progress
+    return 0;  // no progress at all: the load handler counts the slot as read and empty
   }
   const std::string written = state.ToJson();
   try {

@@ -1,5 +1,10 @@
 // hopsa-sim: runs the level scene headless on a manual clock, as fast as the
 // CPU allows, with scripted or automatic input, and writes the JSON-lines trace.
+//
+// main's steps, in order: Parse (the table of options), the asset folder,
+// ChooseLevel, ReadInputs, the run (AttachPicture, the seed, the player
+// options), TraceOutput, StartLevel, RunFrames, then the picture and the
+// one-line summary.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +56,18 @@ struct Options {
   std::exit(2);
 }
 
+// "1024x768": each side from 64 to 8192 pixels.
+std::optional<std::pair<int, int>> WindowSize(const std::string& text) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 ||
+      h > 8192)
+    return std::nullopt;
+  return std::pair{w, h};
+}
+
+// The options, from one table of flags; a bad command line ends the run
+// with its usage line (status 2), --help with the help text.
 Options Parse(int argc, char** argv) {
   Options o;
   CommandLine cl("hopsa-sim");
@@ -83,13 +100,11 @@ Options Parse(int argc, char** argv) {
   if (o.level.has_value() == o.levelFile.has_value()) Fail("give either --level or --level-file\n" + cl.UsageLine());
   if (o.autoplayMiss || o.autoplayScatter) o.autoplay = true;
   if (o.window) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(o.window->c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 || h < 64 ||
-        w > 8192 || h > 8192)
+    std::optional<std::pair<int, int>> size = WindowSize(*o.window);
+    if (!size)
       Fail("--window needs WxH with each side from 64 to 8192 pixels, e.g. 1024x768 (got \"" + *o.window + "\")\n" +
            cl.UsageLine());
-    o.windowSize = {w, h};
+    o.windowSize = *size;
   }
   return o;
 }
@@ -123,78 +138,91 @@ void SetPlayerOptions(const std::string& list) {
   PlayerOptions::Reload();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options o = Parse(argc, argv);
-  std::string assetError;
-  auto assets = LocateAssetFolder(o.assets, ExecutableDir(argv[0]), assetError);
-  if (!assets) {
-    std::cerr << "hopsa-sim: " << assetError << "\n";
-    return 1;
-  }
-  Resources::SetRoot(*assets);
-
+// The level to play: by name from the level table, or a level file with
+// its own machine values.
+struct LevelToPlay {
   LevelSO level;
   MachineValues machine;
+};
+
+LevelToPlay ChooseLevel(const Options& o) {
+  LevelToPlay chosen;
   if (o.levelFile) {
     std::string error;
     auto file = LevelFile::Load(*o.levelFile, error);
     if (!file) Fail(error);
-    level = file->level;
-    machine = file->machine;
+    chosen.level = file->level;
+    chosen.machine = file->machine;
   } else {
-    level = LevelByName(*o.level);
+    chosen.level = LevelByName(*o.level);
   }
-  std::vector<SimInput> inputs;
-  if (o.inputs) {
-    std::string error;
-    auto script = ParseSimInputs(ReadFile(*o.inputs), *o.inputs, error);
-    if (!script) Fail(error);
-    inputs = *script;
-  }
+  return chosen;
+}
 
-  World::Reset();
-  Services::ResetToDefaults();
-  Log::SetConsole(o.verbose);
-  // Drawing costs time: only when a picture is asked for.
-  HeadlessRun run(/*drawn=*/false, o.fps.value_or(60));
-  HeadlessBackend& backend = run.backend();
-  OffscreenRenderer* picture = nullptr;  // owned by the backend
-  if (o.screenshot) {
-    auto offscreen = std::make_unique<OffscreenRenderer>(o.windowSize.first, o.windowSize.second);
-    picture = offscreen.get();
-    backend.SetRenderer(std::move(offscreen));
-    Canvas::SetScreenSize({static_cast<float>(o.windowSize.first), static_cast<float>(o.windowSize.second)});
-  }
-  if (o.seed) Random::InitState(*o.seed);
-  if (o.options) SetPlayerOptions(*o.options);
+std::vector<SimInput> ReadInputs(const Options& o) {
+  if (!o.inputs) return {};
+  std::string error;
+  auto script = ParseSimInputs(ReadFile(*o.inputs), *o.inputs, error);
+  if (!script) Fail(error);
+  return *script;
+}
 
-  // The trace: every line to the file (when asked), and the outcome noted for the summary.
-  std::FILE* traceFile = nullptr;
-  if (o.trace) {
-    traceFile = std::fopen(o.trace->c_str(), "w");
-    if (!traceFile) Fail(*o.trace + ": cannot be written");
-  }
-  std::string outcome = "stopped at --until";
-  Trace::SetSink([&](const std::string& line) {
-    if (traceFile) {
-      std::fputs(line.c_str(), traceFile);
-      std::fputc('\n', traceFile);
+// With --screenshot the frames are drawn into a picture of the window's
+// size (drawing costs time: only then); the backend owns it.
+OffscreenRenderer* AttachPicture(HeadlessBackend& backend, const Options& o) {
+  if (!o.screenshot) return nullptr;
+  auto offscreen = std::make_unique<OffscreenRenderer>(o.windowSize.first, o.windowSize.second);
+  OffscreenRenderer* picture = offscreen.get();
+  backend.SetRenderer(std::move(offscreen));
+  Canvas::SetScreenSize({static_cast<float>(o.windowSize.first), static_cast<float>(o.windowSize.second)});
+  return picture;
+}
+
+// The trace: every line to the file (when asked), and the level's outcome
+// noted for the summary. The sink lives as long as this object.
+class TraceOutput {
+ public:
+  explicit TraceOutput(const std::optional<std::string>& path) {
+    if (path) {
+      file_ = std::fopen(path->c_str(), "w");
+      if (!file_) Fail(*path + ": cannot be written");
     }
-    if (line.find("\"event\":\"completed\"") != std::string::npos) outcome = "completed";
-    if (line.find("\"event\":\"gameover\"") != std::string::npos && outcome != "completed") outcome = "game over";
-  });
+    Trace::SetSink([this](const std::string& line) { Take(line); });
+  }
+  ~TraceOutput() { Close(); }
+  void Close() {
+    Trace::SetSink(nullptr);
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+  }
+  const std::string& outcome() const { return outcome_; }
 
-  bool left = false;
+ private:
+  void Take(const std::string& line) {
+    if (file_) {
+      std::fputs(line.c_str(), file_);
+      std::fputc('\n', file_);
+    }
+    if (line.find("\"event\":\"completed\"") != std::string::npos) outcome_ = "completed";
+    if (line.find("\"event\":\"gameover\"") != std::string::npos && outcome_ != "completed") outcome_ = "game over";
+  }
+  std::FILE* file_ = nullptr;
+  std::string outcome_ = "stopped at --until";
+};
+
+// The level scene alone (the other scenes empty): the scripted keys, the
+// level record, the clock at its start reading, then the scene and the
+// automatic player. `left` turns true when another scene is loaded.
+void StartLevel(HeadlessBackend& backend, const LevelToPlay& chosen, const std::vector<SimInput>& inputs,
+                const Options& o, bool& left) {
   SceneManager::SetBuildList({{"Intro", [] {}},
                               {"Home", [] {}},
                               {"Level Select", [] {}},
-                              {"Level", [machine] { LevelScene::Build(machine); }}});
-  SceneManager::AddSceneLoaded([&](const std::string& name, int) { left = left || name != "Level"; });
+                              {"Level", [machine = chosen.machine] { LevelScene::Build(machine); }}});
+  SceneManager::AddSceneLoaded([&left](const std::string& name, int) { left = left || name != "Level"; });
 
   for (const auto& in : inputs) backend.KeyPress(in.time, in.type == UserInputType::High ? Key::Left : Key::Right);
-  AppState::levelSO = level;
+  AppState::levelSO = chosen.level;
   World::Get().SetClock(o.startTime.value_or(0));
   SceneManager::LoadSceneNow("Level");
   if (o.autoplay) {
@@ -205,22 +233,55 @@ int main(int argc, char** argv) {
       if (o.autoplayScatter) a.SetScatter(*o.autoplayScatter / 1000.0, o.seed.value_or(0));
     });
   }
+}
 
+// Frames until the level is left or the clock reaches `until`; at least one.
+int RunFrames(HeadlessBackend& backend, const bool& left, double until) {
   int frames = 0;
-  while (!left && (Time::frameCount == 0 || Time::timeAsDouble < o.until.value_or(600))) {
+  while (!left && (Time::frameCount == 0 || Time::timeAsDouble < until)) {
     backend.StepFrame();
     ++frames;
   }
+  return frames;
+}
 
-  Trace::SetSink(nullptr);
-  if (traceFile) std::fclose(traceFile);
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = Parse(argc, argv);
+  std::string assetError;
+  auto assets = LocateAssetFolder(o.assets, ExecutableDir(argv[0]), assetError);
+  if (!assets) {
+    std::cerr << "hopsa-sim: " << assetError << "\n";
+    return 1;
+  }
+  Resources::SetRoot(*assets);
+  const LevelToPlay chosen = ChooseLevel(o);
+  const std::vector<SimInput> inputs = ReadInputs(o);
+
+  World::Reset();
+  Services::ResetToDefaults();
+  Log::SetConsole(o.verbose);
+  HeadlessRun run(/*drawn=*/false, o.fps.value_or(60));
+  HeadlessBackend& backend = run.backend();
+  OffscreenRenderer* picture = AttachPicture(backend, o);
+  if (o.seed) Random::InitState(*o.seed);
+  if (o.options) SetPlayerOptions(*o.options);
+
+  TraceOutput trace(o.trace);
+  bool left = false;
+  StartLevel(backend, chosen, inputs, o, left);
+  const int frames = RunFrames(backend, left, o.until.value_or(600));
+  trace.Close();
+
   int status = 0;
   if (o.screenshot && !(picture && picture->SavePng(*o.screenshot))) {
     std::cerr << "hopsa-sim: " << *o.screenshot << ": cannot be written\n";
     status = 1;
   }
-  std::cout << "hopsa-sim: " << EnumName(level.heroName) << ":" << EnumName(level.difficulty) << " " << outcome
-            << " at t=" << Trace::FormatDouble(Time::timeAsDouble) << " after " << frames << " frames\n";
+  std::cout << "hopsa-sim: " << EnumName(chosen.level.heroName) << ":" << EnumName(chosen.level.difficulty) << " "
+            << trace.outcome() << " at t=" << Trace::FormatDouble(Time::timeAsDouble) << " after " << frames
+            << " frames\n";
   World::Reset();  // sources stop their voices while the device still exists
   return status;
 }

@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/options/PlayerOptions.h"
 #include "game/shell/Character.h"
+#include "game/shell/SaveGame.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebJs.h"
 #include "platform/web/WebServices.h"
@@ -90,6 +91,8 @@ void InstallWebServices(const std::shared_ptr<WebPageBridge>& bridge) {
   Services::SetPageBridge(bridge);
   // The system's reduced motion is the default until the player chooses.
   PlayerOptions::SetSystemReducedMotion(SystemPrefersReducedMotion());
+  // Every DOM event carries its own timeStamp: presses are judged at it by default.
+  PlayerOptions::SetStampedInput(true);
 }
 
 void RunFrame() {
@@ -188,6 +191,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hopsa_web_object_rect(const char* name, floa
   out[5] = static_cast<float>(Time::frameCount);
   return 1;
 }
+
+// The page goes (pagehide): a progress that waits to be stored goes once
+// more, as a request that outlives the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void hopsa_web_page_hide() { hopsa::SaveGame::SendAsThePageGoes(); }
 
 int main() {
   const int status = hopsa::Start();

@@ -31,6 +31,12 @@ struct AudioState {
   std::vector<Listener> added;
   int announcing = 0;
   int nextListener = 1;
+  double allowance = Audio::kFrameAllowance;
+  // The last kPaceFrames frame times, a ring (`paceCount` of them filled).
+  std::array<float, Audio::kPaceFrames> pace{};
+  int paceNext = 0, paceCount = 0;
+  int lastPacedFrame = -1;
+  int paceSkip = 0;  // frames still to leave out after a restart
 };
 void SettleListeners(AudioState& a) {
   auto& v = a.listeners;
@@ -108,7 +114,43 @@ void Audio::Unregister(AudioSource* s) {
 
 double Audio::OutputDelay() {
   auto& a = A();
-  return kFrameAllowance + (a.device ? a.device->MixAhead() : 0.0);
+  return a.allowance + (a.device ? a.device->MixAhead() : 0.0);
+}
+
+double Audio::FrameAllowance() { return A().allowance; }
+
+void Audio::SetFrameAllowance(double seconds) {
+  A().allowance = std::clamp(std::isfinite(seconds) ? seconds : kFrameAllowance, 0.0, kMaxFrameAllowance);
+}
+
+double Audio::FramePace() {
+  auto& a = A();
+  if (a.paceCount == 0) return kFrameAllowance;
+  std::array<float, kPaceFrames> sorted{};
+  std::copy_n(a.pace.begin(), a.paceCount, sorted.begin());
+  const int at = (a.paceCount - 1) * 99 / 100;
+  std::nth_element(sorted.begin(), sorted.begin() + at, sorted.begin() + a.paceCount);
+  return static_cast<double>(sorted[static_cast<size_t>(at)]);
+}
+
+void Audio::RestartFramePace() {
+  auto& a = A();
+  a.paceNext = a.paceCount = 0;
+  a.paceSkip = kPaceSettleFrames;
+}
+
+double Audio::AdoptFramePace() {
+  const double before = A().allowance;
+  if (A().paceCount < kMinPaceFrames) return before;
+  SetFrameAllowance(FramePace());
+  const double now = A().allowance;
+  if (std::abs(now - before) > 0.0005) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Sound delay %.2f ms (frame allowance %.2f ms, 99th percentile of recent frames)",
+                  OutputDelay() * 1000.0, now * 1000.0);
+    Log::Info(line);
+  }
+  return now;
 }
 
 int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float sourceVolume, SoundGroup group, bool loop,
@@ -123,7 +165,7 @@ int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float sourceVo
     p.scheduled = true;
     p.due = *due;
     const double ahead = a.device ? a.device->MixAhead() : 0.0;
-    p.startTime = *due + kFrameAllowance + ahead;
+    p.startTime = *due + a.allowance + ahead;
     // The earliest start the device can still place: a frame that came more
     // than the allowance after the tick makes its sound late by the excess.
     const double earliest = Time::timeAsDouble + ahead;
@@ -166,6 +208,18 @@ int Audio::StartVoice(AudioSource& source, const AudioClip& clip, float sourceVo
 
 void Audio::Step() {
   auto& a = A();
+  // One frame time per stepped frame (its real length, before time scaling),
+  // except the settling frames after a restart.
+  if (Time::frameCount != a.lastPacedFrame && Time::frameCount > 0) {
+    a.lastPacedFrame = Time::frameCount;
+    if (a.paceSkip > 0) {
+      --a.paceSkip;
+    } else {
+      a.pace[static_cast<size_t>(a.paceNext)] = Time::unscaledDeltaTime;
+      a.paceNext = (a.paceNext + 1) % kPaceFrames;
+      a.paceCount = std::min(a.paceCount + 1, kPaceFrames);
+    }
+  }
   for (size_t i = 0; i < a.sources.size(); ++i) {
     AudioSource* s = a.sources[i];
     if (s->pending_ && Time::timeAsDouble >= s->pendingAt_) {
@@ -180,6 +234,11 @@ void Audio::Reset() {
   // Listeners belong to whoever added them (a backend's recorder survives a reset).
   a.master = 1;
   a.groups = {1, 1, 1};
+  // A new world starts with the default allowance and measures its own pace.
+  a.allowance = kFrameAllowance;
+  a.paceNext = a.paceCount = 0;
+  a.paceSkip = 0;
+  a.lastPacedFrame = -1;
   if (a.device) a.device->SetMasterVolume(1);
 }
 

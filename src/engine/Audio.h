@@ -139,12 +139,35 @@ class Audio {
   static void Step();   // starts delayed plays that are due
   static void Reset();
 
-  // A tick's sound may be asked for up to one frame at 30 fps after the tick
-  // and still start on its sample.
+  // A tick's sound may be asked for up to one frame allowance after the tick
+  // and still start on its sample. Until a beat adopts the machine's own
+  // frame pace (AdoptFramePace) the allowance is one frame at 30 fps.
   static constexpr double kFrameAllowance = 1.0 / 30.0;
-  // The constant delay from a tick to its sound: the frame allowance plus
-  // what the device mixes ahead (one buffer). The same for every sound while
-  // one device is installed; calibration takes it out of the judging.
+  // The frame times the pace is taken from: the last kPaceFrames frames.
+  static constexpr int kPaceFrames = 240;
+  // The longest allowance a slow machine gets; a frame longer than that
+  // makes only its own sounds late, by the excess, and logs it.
+  static constexpr double kMaxFrameAllowance = 0.1;
+  static double FrameAllowance();
+  static void SetFrameAllowance(double seconds);  // clamped to 0..kMaxFrameAllowance
+  // The 99th percentile of the recent frame times (seconds; the default
+  // allowance while none were measured).
+  static double FramePace();
+  // Takes the frame pace as the allowance, so the delay from a tick to its
+  // sound follows the frame rate the machine actually holds: the 99th
+  // percentile of recent frame times plus one buffer, never below one
+  // buffer. Called where a beat starts (a count-in), never inside one, so
+  // the beat's intervals stay exact. Returns the new allowance.
+  static double AdoptFramePace();
+  // Forgets the frame times measured so far; the next kPaceSettleFrames
+  // frames (a scene's first frames, which load and upload) are not counted.
+  // Until kMinPaceFrames are measured AdoptFramePace keeps the allowance.
+  static void RestartFramePace();
+  static constexpr int kPaceSettleFrames = 3;
+  static constexpr int kMinPaceFrames = 10;
+  // The delay from a tick to its sound: the frame allowance plus what the
+  // device mixes ahead (one buffer). The same for every sound of a beat;
+  // what is drawn of the machine's notes runs at it too.
   static double OutputDelay();
   // Lateness below this (half a sample at 48 kHz) is rounding, not a late frame.
   static constexpr double kLateTolerance = 0.5 / 48000.0;

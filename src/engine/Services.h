@@ -60,6 +60,9 @@ struct HttpRequest {
   std::string headerValue;
   double timeoutSeconds = 30;
   size_t maxResponseBytes = 4 * 1024 * 1024;  // longer answers are refused
+  // The transfer may outlive the page that sends it (a browser's fetch
+  // keepalive, for the last save as the page goes); the desktop ignores it.
+  bool keepalive = false;
 };
 
 struct HttpResponse {

@@ -10,6 +10,7 @@
 #include "game/shell/ClearSaveButton.h"
 #include "game/shell/HomeController.h"
 #include "game/shell/InputHints.h"
+#include "game/shell/SaveGame.h"
 #include "scenes/CalibrationScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SettingsMenu.h"
@@ -133,6 +134,7 @@ void BuildHomeScene() {
   WirePortal({.beforeBootstrap = [] { scene_parts::SettingsMenu(); }});
   // The game's side of the portal shell, listening to the settings menu.
   GameObject::Create("Director").AddComponent<Director>();
+  SaveGame::renewSession = scene_parts::RenewPortalSession;
 
   GameObject& canvas = scene_parts::MenuBase(kSky, "Images/Home/Background");
   HomePicture(canvas);

@@ -129,6 +129,14 @@ Text& Label(GameObject& o, float size, Color color, const std::string& initial =
   });
 }
 
+// A picture that shows a note kind: in the high-contrast look its variant
+// with the high-contrast notes (the normal one where an asset folder lacks it).
+const Sprite* KindPicture(const std::string& name) {
+  if (PlayerOptions::Current().highContrast)
+    if (const Sprite* s = Resources::LoadSprite(name + "Contrast")) return s;
+  return Resources::LoadSprite(name);
+}
+
 GameObject& BuildNote(GameObject& lane) {
   GameObject& o = GameObject::Create("Note", &lane);
   o.transform.localScale = Vec3(0.7f, 0.7f, 1);
@@ -279,11 +287,13 @@ void LevelLayout::TutorialHints() {
   // touch player, the arrow key otherwise, switching as the player does.
   auto hint = [&](const char* name, const char* keys, const char* touch, float x) -> GameObject& {
     GameObject& o = SpriteObject(name, keys, {x, -2.2f, 0}, 8, &tutorial);
+    o.GetComponent<SpriteRenderer>()->sprite = KindPicture(keys);
     o.transform.localScale = Vec3(0.5f, 0.5f, 1);
     o.AddComponent<Fader>();
     o.AddComponent<InputHintPicture>([&](InputHintPicture& p) {
-      p.keys = Resources::LoadSprite(keys);
-      p.touch = Resources::LoadSprite(touch);
+      // In the high-contrast look both kinds of hint are drawn in its colours.
+      p.keys = KindPicture(keys);
+      p.touch = KindPicture(touch);
     });
     return o;
   };
@@ -322,7 +332,12 @@ void LevelLayout::InputAreas() {
     areas[high ? 0 : 1] = &area.AddComponent<InputArea>([high](InputArea& a) {
       a.type = high ? UserInputType::High : UserInputType::Low;
       a.color = Color(1, 1, 1, 0);
-      a.outlineColor = high ? Color(0.35f, 0.55f, 1.0f, 0.85f) : Color(1.0f, 0.45f, 0.35f, 0.85f);
+      // Blue for high, red for low; in the high-contrast look white and
+      // black, as the plates of the high-contrast notes.
+      if (PlayerOptions::Current().highContrast)
+        a.outlineColor = high ? Color(1, 1, 1, 0.95f) : Color(0.05f, 0.05f, 0.07f, 0.95f);
+      else
+        a.outlineColor = high ? Color(0.35f, 0.55f, 1.0f, 0.85f) : Color(1.0f, 0.45f, 0.35f, 0.85f);
       a.outlineThickness = 6;
       const float width = AreaWidth();
       a.rect().Anchor(high ? Vec2(0, kAreaBottom) : Vec2(1 - width, kAreaBottom),
@@ -469,7 +484,7 @@ void LevelLayout::JudgementPanel() {
     r.hitPicture = Resources::LoadSprite("Images/Level/JudgementHit");
     r.timePicture = Resources::LoadSprite("Images/Level/JudgementTime");
     r.missedPicture = Resources::LoadSprite("Images/Level/JudgementMissed");
-    r.wrongKeyPicture = Resources::LoadSprite("Images/Level/JudgementWrongKey");
+    r.wrongKeyPicture = KindPicture("Images/Level/JudgementWrongKey");
   });
 }
 

@@ -8,6 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIElement.h"
+#include "engine/Services.h"
+#include "template/network/RestAPI.h"
+#include "template/portal/Zubrak.h"
 #include "template/portal/settings/RegisterCheck.h"
 #include "template/portal/settings/Settings.h"
 
@@ -137,7 +140,7 @@ void MenuBar(GameObject& root) {
     r.anchoredPosition = {-2, 0};
     r.sizeDelta = {-204, 0};
   });
-  Label(user, "", 28, Color::White());
+  Label(user, "", 28, Color::White()).ellipsis = true;  // a long name ends in "…" before the button
 }
 
 void FormLogin(GameObject& root) {
@@ -161,7 +164,7 @@ void FormLogout(GameObject& root) {
   Panel(form);
   Label(At("Title", form, {0, 112}, {500, 56}), "Jsi přihlášený hráč", 36, kInk);
   Label(At("UserLabel", form, {0, 58}, {440, 34}), "Přezdívka", 24, kInk, false);
-  Label(At("User", form, {0, 10}, {500, 60}), "", 40, Color::Black());  // 2
+  Label(At("User", form, {0, 10}, {500, 60}), "", 40, Color::Black()).ellipsis = true;  // 2
   Wire(WideButton(form, "LogoutButton", {0, -88}, {320, 78}, kTabLogout), &Settings::ButtonLogoutHandler_Inspector);
   Label(Node("Label", *form.children().back(), [](RectTransform& r) { r.Stretch(); }), "Odhlásit se", 32,
         Color::White());
@@ -226,6 +229,15 @@ GameObject& SettingsMenu() {
     s.registerCheck = &check;
   });
   return root;
+}
+
+bool RenewPortalSession() {
+  if (Settings* menu = Settings::instance.get()) return menu->RenewSession();
+  if (Application::platform() == RuntimePlatform::WebGL) {
+    const std::string token = Zubrak::GetToken();
+    if (!token.empty()) network::RestAPI::SetToken(token);
+  }
+  return false;
 }
 
 }  // namespace hopsa::scene_parts

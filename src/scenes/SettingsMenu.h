@@ -12,6 +12,13 @@ namespace scene_parts {
 // (whose INIT the menu must hear) and before everything that registers on
 // SettingsEvent at creation (the application controller, the director).
 GameObject& SettingsMenu();
+
+// A new portal session for the save game when the token died while the
+// player was logged in: the settings menu's automatic login from the stored
+// credentials where the menu lives (true: LOGIN_AUTO follows); in a browser
+// the page is asked for its token again (false: the save game's next try
+// uses it).
+bool RenewPortalSession();
 }  // namespace scene_parts
 
 }  // namespace hopsa

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -121,8 +122,8 @@ TEST_F(BeatOnTheMixer, MachineSoundsStartOnTheirTickPlusTheDelayWhateverTheFrame
   backend->Attach();
   Audio::Device(&dev);
   const double rate = dev.obtainedFrequency();
-  const double delay = Audio::OutputDelay();
-  EXPECT_DOUBLE_EQ(delay, 1 / 30.0 + 256 / 48000.0);
+  // Until a count-in takes the frame pace: one 30 fps frame and one buffer.
+  EXPECT_DOUBLE_EQ(Audio::OutputDelay(), 1 / 30.0 + 256 / 48000.0);
   struct Heard {
     SoundPlay play;
     double frame;
@@ -165,22 +166,32 @@ TEST_F(BeatOnTheMixer, MachineSoundsStartOnTheirTickPlusTheDelayWhateverTheFrame
   Audio::RemovePlayListener(listener);
   ASSERT_EQ(LivesLeft(), 3);
   ASSERT_GT(heard.size(), 20u);
+  // The count-in took the frames' pace (the 99th percentile of frames of 5
+  // to 33 ms, and the fixture's 64 fps before them) and kept it all level:
+  // one life, one count-in.
+  const double allowance = Audio::FrameAllowance();
+  const double delay = Audio::OutputDelay();
+  EXPECT_GT(allowance, 0.03);
+  EXPECT_LE(allowance, 0.0331);
+  EXPECT_DOUBLE_EQ(delay, allowance + 256 / 48000.0);
   // The mix clock stands one buffer past the engine clock after each frame:
   // 256 is the mapping's constant.
   int lateOnes = 0;
   for (const Heard& h : heard) {
-    const double excess = std::max(0.0, (h.frame - h.play.due) - Audio::kFrameAllowance);
+    const double excess = std::max(0.0, (h.frame - h.play.due) - allowance);
     const double expected = (h.play.due + delay + excess) * rate + 256;
     EXPECT_NEAR(static_cast<double>(h.play.sample), expected, 1.0) << h.play.clip << " due " << h.play.due;
     if (excess > 0) {
       ++lateOnes;
       EXPECT_NEAR(h.frame, longFrameEnd, 1e-9) << "only the long frame's sounds are late";
       EXPECT_NEAR(h.play.due, tick, 1e-9);
-      EXPECT_NEAR(excess, 0.045 - 1 / 30.0, 1e-9);
+      EXPECT_NEAR(excess, 0.045 - allowance, 1e-9);
     }
   }
   EXPECT_GE(lateOnes, 1);
-  EXPECT_TRUE(log.Contains("starts 11.67 ms late: its frame came 45.00 ms after it")) << log.All();
+  char late[96];
+  std::snprintf(late, sizeof late, "starts %.2f ms late: its frame came 45.00 ms after it", (0.045 - allowance) * 1000);
+  EXPECT_TRUE(log.Contains(late)) << log.All();
   EXPECT_EQ(dev.lateStarts(), 0);
   // Sounds on the grid: consecutive metronome clicks are whole ticks apart, to the sample.
   std::vector<int64_t> clicks;

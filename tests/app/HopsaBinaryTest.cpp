@@ -142,6 +142,7 @@ TEST(HopsaBinary, ScriptedPlayWithoutHeadlessIsRefusedBeforeAWindowOpens) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--autoplay"}, "--autoplay needs --headless"},
       {{"--inputs", "in.json"}, "--inputs needs --headless"},
+      {{"--persist"}, "--persist needs --headless"},
   };
   TempDir dir;
   for (auto& [args, message] : cases) {
@@ -152,6 +153,14 @@ TEST(HopsaBinary, ScriptedPlayWithoutHeadlessIsRefusedBeforeAWindowOpens) {
     EXPECT_NE(r.err.find("usage: hopsa"), std::string::npos) << r.err;
     // A windowed run logs its window and sound set-up once they are open.
     EXPECT_EQ(r.err.find("Window:"), std::string::npos) << r.err;
+    // scripts/play refuses them before it sets up or builds anything (with a
+    // display, so it would otherwise go on to build and open a window).
+    std::vector<std::string> play = {"DISPLAY=:99", std::string(HOPSA_SOURCE_DIR) + "/scripts/play"};
+    play.insert(play.end(), args.begin(), args.end());
+    auto p = RunProcess("/usr/bin/env", play, dir.path());
+    EXPECT_EQ(p.exitCode, 2) << p.err;
+    EXPECT_NE(p.err.find(message), std::string::npos) << p.err;
+    EXPECT_EQ(p.out, "");  // no set-up, build or portal output
   }
 }
 
@@ -162,6 +171,13 @@ TEST(HopsaBinary, HelpListsTheFlags) {
   for (const char* flag : {"--headless", "--frames N", "--fps F", "--screenshot FILE.png", "--trace FILE.jsonl",
                            "--scene NAME", "--seed N"})
     EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+  // The flags a window refuses say so in their own help line.
+  for (const char* flag : {"--autoplay ", "--inputs FILE.json ", "--persist "}) {
+    const size_t at = r.out.find("\n  " + std::string(flag));
+    ASSERT_NE(at, std::string::npos) << flag;
+    const std::string line = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+    EXPECT_NE(line.find("headless only"), std::string::npos) << line;
+  }
 }
 
 TEST(HopsaBinary, UnwritableOutputIsAFailure) {

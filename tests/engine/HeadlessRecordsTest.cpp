@@ -70,3 +70,30 @@ TEST_F(EngineTest, AScriptLongerThanItsReplayedRecordStillArrivesFrameByFrame) {
   EXPECT_EQ(spaces, 1);
   EXPECT_EQ(backend.PendingEvents(), 0u);
 }
+
+// A backend leaves no sound device of its own behind, also one a subclass
+// gives (the benchmarks' silent device, a mixer): the next run would play
+// into a freed one. A device another backend installed since is left alone.
+TEST_F(EngineTest, ABackendDetachesTheSoundDeviceItAttached) {
+  struct OwnDevice : HeadlessBackend {
+    RecordingAudioDevice own;
+    IAudioDevice* Audio() override { return &own; }
+  };
+  for (bool detachFirst : {true, false}) {
+    SCOPED_TRACE(detachFirst ? "detached" : "destroyed");
+    {
+      OwnDevice other;
+      other.Attach();
+      EXPECT_EQ(Audio::Device(), &other.own);
+      other.StepFrame();
+      EXPECT_EQ(Audio::Device(), &other.own);
+      if (detachFirst) other.Detach();
+    }
+    EXPECT_EQ(Audio::Device(), nullptr);
+  }
+  OwnDevice first;
+  first.Attach();
+  backend.Attach();
+  first.Detach();
+  EXPECT_EQ(Audio::Device(), &backend.audio());
+}

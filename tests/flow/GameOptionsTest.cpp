@@ -4,6 +4,9 @@
 #include <fstream>
 
 #include "engine/GameObject.h"
+#include "engine/MemoryPreferences.h"
+#include "engine/Services.h"
+#include "game/options/PlayerOptions.h"
 #include "flow/FlowFixture.h"
 #include "game/level/sim/AutoPlayer.h"
 #include "game/shell/HomeController.h"
@@ -159,6 +162,29 @@ TEST_F(GameOptionsTest, AStampedPressCarriesItsOwnTime) {
   EXPECT_NEAR(probe.seen[2].pressTime, 0.095, 1e-6);
   EXPECT_EQ(probe.seen[4].what, "space down");
   EXPECT_EQ(probe.seen[4].pressTime, probe.seen[4].time);
+}
+
+// A script whose presses carry stamps stands for a backend that stamps its
+// events, and makes judging by timestamp the default; one without keeps
+// frame judging, as headless scripts always had.
+TEST_F(GameOptionsTest, AStampedScriptMakesTimestampJudgingTheDefault) {
+  const std::pair<const char*, bool> cases[] = {
+      {R"([{"time":0.05,"key":"Left"},{"time":0.1,"text":"a"}])", false},
+      {R"([{"time":0.05,"key":"Left"},{"time":0.1,"key":"Right","stamp":0.093}])", true},
+      {R"([{"time":0.1,"click":[5,5],"stamp":0.1}])", true},
+  };
+  for (auto [script, stamped] : cases) {
+    SCOPED_TRACE(script);
+    Services::SetPreferences(std::make_shared<MemoryPreferences>());
+    PlayerOptions::SetStampedInput(false);
+    GameOptions o;
+    o.inputsFile = WriteFile(script);
+    std::string error;
+    ASSERT_TRUE(ApplyGameOptions(o, error)) << error;
+    EXPECT_EQ(PlayerOptions::Current().judgeByTimestamp, stamped);
+  }
+  PlayerOptions::SetStampedInput(false);
+  PlayerOptions::Reload();
 }
 
 TEST_F(GameOptionsTest, UnreadableOrBadScriptsStopTheRunWithAReason) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "LevelTestSupport.h"
+#include "engine/Audio.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIElement.h"
@@ -294,16 +295,27 @@ TEST_F(LevelScreen, NotesReachTheHitLineAtTheirPlayTime) {
     double now;
     float x;
   } positions[] = {{1, 11.0, 4}, {1, 12.0, 0}, {1, 12.5, -2}, {2, 11.0, 2}};
+  // The player's note stands on the hit line at its play time; the machine's
+  // note when its sound starts, the sound delay later (a 31.25 ms allowance
+  // and the recorder's buffer).
+  Audio::SetFrameAllowance(0.03125);
+  const double delay = Audio::OutputDelay();
+  ASSERT_GE(delay, 0.03125);
   World::Get().SetClock(10.0);
   Notes::Instance->NewNote(std::make_shared<NoteConfig>(12.0, UserInputType::High, 0.25f, 1), true);
-  Note& note = *automat.children().back()->GetComponent<Note>();
+  Note& machineNote = *automat.children().back()->GetComponent<Note>();
+  Notes::Instance->NewNote(std::make_shared<NoteConfig>(12.0, UserInputType::High, 0.25f, 1), false);
+  Note& playerNote = *human.children().back()->GetComponent<Note>();
   for (const Position& p : positions) {
     m.timeScale = p.timeScale;
-    World::Get().SetClock(p.now);
-    note.Move();
-    EXPECT_FLOAT_EQ(note.transform().localPosition.x, p.x) << p.now << " at timeScale " << p.timeScale;
-    EXPECT_FLOAT_EQ(note.transform().localPosition.y, 0);
+    for (auto [note, at] : {std::pair{&machineNote, p.now + delay}, std::pair{&playerNote, p.now}}) {
+      World::Get().SetClock(at);
+      note->Move();
+      EXPECT_NEAR(note->transform().localPosition.x, p.x, 1e-5f) << at << " at timeScale " << p.timeScale;
+      EXPECT_FLOAT_EQ(note->transform().localPosition.y, 0);
+    }
   }
+  Audio::SetFrameAllowance(Audio::kFrameAllowance);
 
   struct Look {
     UserInputType type;

@@ -4,11 +4,14 @@
 #include <algorithm>
 
 #include "LevelTestSupport.h"
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/UIElement.h"
 #include "game/level/Note.h"
 #include "game/level/Notes.h"
+#include "game/level/InputArea.h"
+#include "game/level/Result.h"
 #include "game/options/PlayerOptions.h"
 
 namespace hopsa::test {
@@ -119,6 +122,53 @@ TEST_F(PlayerLook, LargerAndHighContrastNotes) {
   Canvas::SetScreenSize({1280, 720});
 }
 
+// Every picture that shows a note kind follows the look: the two hints
+// (keyboard or touch), the wrong-key judgement picture, and the input
+// areas' frames (blue and red, or white and black as the high-contrast plates).
+TEST_F(PlayerLook, HintsJudgementPicturesAndAreasFollowTheHighContrastLook) {
+  const struct {
+    bool contrast;
+    RuntimePlatform platform;
+    const char* hint;  // the left hint's picture
+  } cases[] = {
+      {false, RuntimePlatform::Desktop, "TutorialLeft"},
+      {true, RuntimePlatform::Desktop, "TutorialLeftContrast"},
+      {false, RuntimePlatform::Android, "TutorialTouchLeft"},
+      {true, RuntimePlatform::Android, "TutorialTouchLeftContrast"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hint);
+    Restart();
+    Application::SetPlatform(c.platform);
+    PlayerOptions o;
+    o.highContrast = c.contrast;
+    Use(o);
+    StartLevel(KirraLevel());
+    backend->StepFrame();
+    auto spriteOf = [](const char* name) -> std::string {
+      const Sprite* s = World::Get().Find(name)->GetComponent<SpriteRenderer>()->sprite;
+      return s ? s->name : "(none)";
+    };
+    EXPECT_EQ(spriteOf("TutorialLeft"), c.hint);
+    EXPECT_EQ(spriteOf("TutorialRight").ends_with("Contrast"), c.contrast);
+    ASSERT_TRUE(Result::Instance && Result::Instance->wrongKeyPicture);
+    const Sprite* wrongKey = Result::Instance->PictureOf(false, "wrong input type");
+    ASSERT_NE(wrongKey, nullptr);
+    EXPECT_EQ(wrongKey->name, c.contrast ? "JudgementWrongKeyContrast" : "JudgementWrongKey");
+    const InputArea* high = World::Get().Find("InputAreaHigh")->GetComponent<InputArea>();
+    const InputArea* low = World::Get().Find("InputAreaLow")->GetComponent<InputArea>();
+    auto luma = [](Color k) { return 0.2126f * k.r + 0.7152f * k.g + 0.0722f * k.b; };
+    if (c.contrast) {
+      EXPECT_GT(luma(high->outlineColor), 0.9f);  // white, as the high note's plate
+      EXPECT_LT(luma(low->outlineColor), 0.1f);   // black, as the low note's plate
+    } else {
+      EXPECT_GT(high->outlineColor.b, high->outlineColor.r);  // blue
+      EXPECT_GT(low->outlineColor.r, low->outlineColor.b);    // red
+    }
+  }
+  Application::SetPlatform(RuntimePlatform::Desktop);
+}
+
 // visualOffsetMs > 0 (seen late) draws each note that many milliseconds of
 // movement further along: it reaches the hit line that much before its play
 // time. Judging does not move.
@@ -137,7 +187,8 @@ TEST_F(PlayerLook, TheVisualOffsetDrawsNotesAheadBySeenLateness) {
     RunUntil(10.2);
     Note* note = FirstNote("MachineLane");
     ASSERT_NE(note, nullptr);
-    const double play = note->time;
+    // A machine note stands on the hit line when its sound starts.
+    const double play = note->time + Audio::OutputDelay();
     World::Get().SetClock(play - c.early);
     note->Move();
     EXPECT_NEAR(note->transform().localPosition.x, 0.0f, 1e-4f) << "play time " << play;

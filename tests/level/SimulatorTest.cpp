@@ -165,20 +165,22 @@ int LostInWindowPresses(const std::vector<json>& trace) {
 }
 
 TEST_F(Simulator, AScatteredPlayerCompletesEveryEasyLevelAndLosesNoPressInItsWindow) {
-  // Presses off time by a normal error of 80 ms, a steady adult's.
+  // Presses off time by a normal error of 80 ms (a steady adult's) and of
+  // 100 ms (a preschooler's): at least 9 of 10 seeds complete either way.
   int lost = 0, presses = 0;
-  for (const char* hero : {"Tumbo", "Kirra", "Oskel", "Vesna", "Lidka"}) {
-    const std::string level = std::string(hero) + ":Easy";
-    int completed = 0;
-    for (int seed = 1; seed <= 10; ++seed) {
-      SimRun r = Run({"--level", level, "--autoplay-scatter", "80", "--seed", std::to_string(seed), "--until", "300"});
-      ASSERT_EQ(r.exitCode, 0) << r.err;
-      completed += static_cast<int>(Of(r, "completed").size());
-      lost += LostInWindowPresses(r.trace);
-      presses += static_cast<int>(Of(r, "input").size() + Of(r, "ignored").size());
+  for (const char* sigma : {"80", "100"})
+    for (const char* hero : {"Tumbo", "Kirra", "Oskel", "Vesna", "Lidka"}) {
+      const std::string level = std::string(hero) + ":Easy";
+      int completed = 0;
+      for (int seed = 1; seed <= 10; ++seed) {
+        SimRun r = Run({"--level", level, "--autoplay-scatter", sigma, "--seed", std::to_string(seed), "--until", "300"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        completed += static_cast<int>(Of(r, "completed").size());
+        lost += LostInWindowPresses(r.trace);
+        presses += static_cast<int>(Of(r, "input").size() + Of(r, "ignored").size());
+      }
+      EXPECT_GE(completed, 9) << level << " at " << sigma << " ms";
     }
-    EXPECT_GE(completed, 9) << level;
-  }
   // Faster levels and a wider scatter: more early presses during hops.
   for (const char* level : {"Tumbo:Medium", "Lidka:Hard", "Kirra:Nightmare"})
     for (const char* sigma : {"60", "120"}) {

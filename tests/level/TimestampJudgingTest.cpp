@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "LevelTestSupport.h"
+#include "engine/MemoryPreferences.h"
 #include "game/options/PlayerOptions.h"
 
 namespace hopsa::test {
@@ -74,6 +75,41 @@ TEST_F(TimestampJudging, APressIsJudgedAtItsStampNotItsFrame) {
     EXPECT_EQ(Judgements(), c.messages);
     EXPECT_EQ(LivesLeft(), c.messages == kHit ? 3 : 2);
     EXPECT_EQ(n.Completed, c.messages == kHit);
+  }
+}
+
+// By default a backend that stamps its events judges at the stamps: a press
+// 4 ms inside its window whose frame comes only after the window closed is a
+// hit. A backend without stamps (a headless script without them) judges by
+// frame as before, and a player's stored choice wins either way.
+TEST_F(TimestampJudging, ByDefaultAStampingBackendJudgesAtTheStamp) {
+  struct Case {
+    const char* name;
+    bool stampedInput;  // the backend stamps its events
+    int stored;         // the player's stored judgeByTimestamp (-1: never chosen)
+    bool hit;
+  };
+  const Case cases[] = {
+      {"stamping backend, nothing chosen: at the stamp", true, -1, true},
+      {"no stamps, nothing chosen: by frame", false, -1, false},
+      {"stamping backend, frame judging chosen", true, 0, false},
+      {"no stamps, timestamp judging chosen", false, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Services::SetPreferences(std::make_shared<MemoryPreferences>());
+    if (c.stored >= 0) Services::Preferences().SetInt("judgeByTimestamp", c.stored);
+    PlayerOptions::SetStampedInput(c.stampedInput);
+    StartLevel(KirraLevel());
+    RunUntil(10.0);
+    const NoteConfig& n = *PlayerNotes()[0];
+    const double stamp = n.End - 0.004;
+    StampedPress(FrameFrom(n.End), stamp, n.InputType);
+    RunUntil(n.End + 0.1);
+    EXPECT_EQ(n.Completed, c.hit);
+    EXPECT_EQ(LivesLeft(), c.hit ? 3 : 2);
+    PlayerOptions::SetStampedInput(false);
   }
 }
 

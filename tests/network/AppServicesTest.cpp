@@ -52,7 +52,7 @@ TEST_F(AppServicesTest, GetAppConfigStoresTheTicketAndPublishesTheAnswer) {
 TEST_F(AppServicesTest, GetAppConfigReadsPlayerLoggedWordsAndRefusesOthers) {
   struct Case {
     const char* player;
-    std::optional<bool> logged;  // nothing: no publication
+    std::optional<bool> logged;  // nothing: unreadable, published as HTTP_ERROR
   };
   const Case cases[] = {
       {R"({"logged":"True","nick":"Pavla"})", true}, {R"({"logged":" false "})", false}, {R"({})", false},
@@ -69,7 +69,8 @@ TEST_F(AppServicesTest, GetAppConfigReadsPlayerLoggedWordsAndRefusesOthers) {
     RestAPI::appConfigService->GetAppConfig(std::string("t"));
     ASSERT_TRUE(Settle());
     if (!k.logged) {
-      EXPECT_TRUE(c.got.empty());
+      ASSERT_EQ(c.got.size(), 1u);
+      EXPECT_EQ(c.got[0].eventStatus, Status::HTTP_ERROR);
       EXPECT_TRUE(log->Has(LogLevel::Warning,
                            "GetAppConfig error, unreadable answer: player.logged is neither true nor false"))
           << log->All();
@@ -136,7 +137,8 @@ TEST_F(AppServicesTest, GetServerStatusGivesTheServersClockInLocalTime) {
   Catch<events::ServerStatus_GetServerStatusEvent> c(ServerStatus_GetServerStatus::kType);
   RestAPI::serverStatusService->GetServerStatus(token);
   ASSERT_TRUE(Settle());
-  EXPECT_TRUE(c.got.empty());
+  ASSERT_EQ(c.got.size(), 1u);
+  EXPECT_EQ(c.got[0].eventStatus, Status::HTTP_ERROR);
   EXPECT_TRUE(log->Contains("GetServerStatus error, unreadable answer: now lies outside the years 1 to 9999"));
 }
 
@@ -216,7 +218,7 @@ TEST_F(AppServicesTest, SlotAnswersAsTheyCome) {
     EXPECT_EQ(r.state, k.state);
   }
 
-  // A state that is not Base64 publishes nothing.
+  // A state that is not Base64 is unreadable: published as an HTTP error.
   for (const char* bad : {R"({"status":"ok","state":"YW*j"})", R"({"status":"ok","state":"YWJ"})"}) {
     SCOPED_TRACE(bad);
     log->Clear();
@@ -224,7 +226,9 @@ TEST_F(AppServicesTest, SlotAnswersAsTheyCome) {
     Catch<events::AppState_LoadAppStateEvent> c(AppState_LoadAppState::kType);
     RestAPI::appStateService->LoadAppState(0, std::string("n"), std::string("t"));
     ASSERT_TRUE(Settle());
-    EXPECT_TRUE(c.got.empty());
+    ASSERT_EQ(c.got.size(), 1u);
+    EXPECT_EQ(c.got[0].eventStatus, Status::HTTP_ERROR);
+    EXPECT_EQ(c.got[0].state, std::nullopt);
     EXPECT_TRUE(log->Contains("LoadAppState error, unreadable answer: ")) << log->All();
   }
 }

@@ -1,6 +1,6 @@
 // Every operation's failure paths against the local portal: HTTP errors and
 // transport failures publish with the client state kept (login logs out);
-// answers that cannot be read publish nothing and are logged; two calls in
+// answers that cannot be read are logged and publish HTTP_ERROR; two calls in
 // flight are answered in the order their transfers finish.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -155,7 +155,7 @@ TEST_F(FailuresTest, TransportFailuresPublishNetworkError) {
   }
 }
 
-TEST_F(FailuresTest, UnreadableAnswersPublishNothingAndAreLogged) {
+TEST_F(FailuresTest, UnreadableAnswersPublishHttpErrorAndAreLogged) {
   struct Case {
     const char* fault;
     const char* logged;
@@ -173,14 +173,15 @@ TEST_F(FailuresTest, UnreadableAnswersPublishNothingAndAreLogged) {
       log->Clear();
       ASSERT_TRUE(sim().Fault(std::string(op.targetURI) + "=" + k.fault + "@1"));
       Published p = op.call(*this);
-      EXPECT_EQ(p.count, 0u);
+      // Published as an HTTP error, so that no caller waits for ever.
+      ASSERT_EQ(p.count, 1u);
+      EXPECT_EQ(p.eventStatus, Status::HTTP_ERROR);
+      EXPECT_EQ(p.status, "Http error");
+      EXPECT_EQ(p.code, 200);
       ASSERT_EQ(log->Entries().size(), 1u) << log->All();
       EXPECT_EQ(log->Entries()[0].level, LogLevel::Warning);
       EXPECT_NE(log->Entries()[0].text.find(k.logged), std::string::npos) << log->All();
-      // Nothing changed, login included.
-      EXPECT_EQ(RestAPI::Token(), "kept token");
-      EXPECT_TRUE(RestAPI::UserLogged);
-      EXPECT_EQ(RestAPI::Credentials().user, "kept user");
+      ExpectSessionAfterFailure(op.targetURI);
     }
   }
   // Wrong kinds of values, and a text with more after the value.
@@ -197,7 +198,8 @@ TEST_F(FailuresTest, UnreadableAnswersPublishNothingAndAreLogged) {
     log->Clear();
     ASSERT_TRUE(sim().Answer("getCounter", body));
     Published p = Probe<Metric_GetCounter>([] { RestAPI::metricService->GetCounter(std::string("k"), std::string("t")); });
-    EXPECT_EQ(p.count, 0u);
+    EXPECT_EQ(p.count, 1u);
+    EXPECT_EQ(p.eventStatus, Status::HTTP_ERROR);
     EXPECT_TRUE(log->Contains("GetCounter error, unreadable answer: ")) << log->All();
   }
 }

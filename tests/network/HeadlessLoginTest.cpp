@@ -49,7 +49,7 @@ TEST(HeadlessLogin, LoginOnTheKeyboardSavesTheLevelAndTheNextRunLoadsIt) {
   const std::vector<std::string> common = {"--headless", "--persist", "--portal-host", sim.Host(),
                                            "--ca-file", sim.caFile, "--autoplay"};
   auto args = common;
-  args.insert(args.end(), {"--inputs", "login.json", "--frames", "3800", "--trace", "one.jsonl"});
+  args.insert(args.end(), {"--inputs", "login.json", "--frames", "4400", "--trace", "one.jsonl"});
   ProcessResult first = RunProcess(HopsaBinary(), args, dir.path());
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const auto one = Events(dir / "one.jsonl");

@@ -33,7 +33,10 @@ PortalSim::PortalSim(std::vector<std::string> extra) {
                                    "0",                  "--db",     ":memory:", "--data",
                                    (dir_ / "data").string(), "--hash-cost", "min", "--demo",
                                    "--record",           recordFile.string(), "--config", configFile};
+  args.insert(args.end(), {"--user", otherUser});
   args.insert(args.end(), extra.begin(), extra.end());
+  otherPassword = "pw-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
 
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -43,6 +46,7 @@ PortalSim::PortalSim(std::vector<std::string> extra) {
   if (pid_ == 0) {
     // The simulator goes when the test process goes, however it ends.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::setenv("HOPSA_PORTAL_PASSWORD", otherPassword.c_str(), 1);
     ::dup2(out[1], STDOUT_FILENO);
     int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (err >= 0) ::dup2(err, STDERR_FILENO);
@@ -111,6 +115,19 @@ bool PortalSim::Control(const std::string& command) {
   long status = 0;
   control_->Post(request, [&](HttpResponse r) { status = r.status; });
   return control_->WaitForAll(30) && status == 200;
+}
+
+std::string PortalSim::Post(const std::string& service, const std::string& body) {
+  HttpRequest request;
+  request.url = ServiceUrl(service);
+  request.body = body;
+  request.headerName = "Content-Type";
+  request.headerValue = "application/json";
+  std::string answer;
+  control_->Post(request, [&](HttpResponse r) {
+    if (!r.transportError && r.status == 200) answer = r.body;
+  });
+  return control_->WaitForAll(30) ? answer : std::string();
 }
 
 bool PortalSim::Answer(const std::string& targetURI, const std::string& body, int count) {

@@ -47,12 +47,18 @@ class PortalSim {
   bool Fault(const std::string& fault);
   bool ClearFaults() { return Control(R"({"clear":true})"); }
 
+  // One request text to a service from a client of its own (another
+  // device): the answer's body, empty when the call failed.
+  std::string Post(const std::string& service, const std::string& body);
+
   std::vector<Exchange> Records() const;
   // The last recorded exchange of `targetURI` (empty when there is none).
   Exchange LastRecord(const std::string& targetURI) const;
 
   int httpsPort = 0, httpPort = 0;
   std::string caFile, controlKey, demoUser, demoPassword;
+  // A second player ("pavla") with a password made for this run.
+  std::string otherUser = "pavla", otherPassword;
   std::filesystem::path recordFile, configFile;
 
  private:

@@ -223,6 +223,62 @@ TEST_F(SettingsTest, FailedManualLoginsShowTheirText) {
   }
 }
 
+// However a login attempt ends without a login, the field the player was
+// in edits again at once: typing and BackSpace change its text with no
+// extra key in between.
+TEST_F(SettingsTest, AfterARefusedOrFailedLoginTheFieldTakesTypingAtOnce) {
+  struct Case {
+    const char* what;
+    const char* fault;     // of the portal, for this attempt ("" none)
+    const char* user;      // typed into the two fields
+    const char* password;
+    bool fromPassword;     // Return pressed in the password field, else in the nickname
+    bool noToken = false;  // the login starts with createToken (last: it leaves no token)
+  };
+  const Case cases[] = {
+      {"refused password", "", "demo", "not-the-password", true},
+      {"refused, Return in the nickname", "", "demo", "not-the-password", false},
+      {"no network at login", "login=drop@1", "demo", "x", true},
+      {"no network at the status", "getStatus=drop@1", "demo", "x", true},
+      {"portal error at the status", "getStatus=status:500@1", "demo", "x", false},
+      {"empty password", "", "demo", "", false},
+      {"empty nickname", "", "", "x", true},
+      {"no network for a new token", "createToken=drop@1", "demo", "x", false, true},
+  };
+  Secret("not-the-password");
+  LoadHome();
+  ASSERT_TRUE(AwaitAutoLogin());
+  Press(Key::Tab);
+  Press(Key::Return);
+  ASSERT_EQ(menu().statusMenu, StatusMenu::OPENED);
+  InputField* user = Interface::FormLogin::inputFieldUser.get();
+  InputField* password = Interface::FormLogin::inputFieldPassword.get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (*c.fault) ASSERT_TRUE(sim().Fault(c.fault));
+    if (c.noToken) RestAPI::SetToken("");
+    user->SetText(c.user);
+    password->SetText(c.password);
+    InputField* field = c.fromPassword ? password : user;
+    field->Select();
+    field->ActivateInputField();
+    backend.StepFrame();
+    const size_t mark = RecordCount();
+    Press(Key::Return);
+    ASSERT_TRUE(StepUntil([&] { return menu().statusButtons == StatusButtons::ENABLED; }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(RecordCount() > mark, *c.user && *c.password);  // an empty field sends nothing
+    EXPECT_FALSE(RestAPI::UserLogged);
+    EXPECT_EQ(focused(), field);
+    EXPECT_TRUE(field->IsEditing());
+    const std::string before = field->text();
+    Type("ab");
+    Press(Key::Backspace);
+    EXPECT_EQ(field->text(), before + "a");
+    ASSERT_TRUE(sim().ClearFaults());
+  }
+}
+
 TEST_F(SettingsTest, LogoutEmptiesTheStoredLoginAndShowsTheEmptyForm) {
   StoreLogin(sim().demoUser, sim().demoPassword);
   LoadHome();
@@ -236,7 +292,23 @@ TEST_F(SettingsTest, LogoutEmptiesTheStoredLoginAndShowsTheEmptyForm) {
   Journal().clear();
   const size_t mark = RecordCount();
 
-  Press(Key::Return);  // the logout button has the focus
+  // The signed-in menu opens on its close control: a stray Enter (Home's
+  // play key) closes the menu and the player stays signed in.
+  EXPECT_EQ(focused(), MenuButton());
+  Press(Key::Return);
+  EXPECT_EQ(Journal(), (Lines{"MENU_CLOSE OK"}));
+  EXPECT_TRUE(RestAPI::UserLogged);
+  EXPECT_EQ(Stored("user"), sim().demoUser);
+  Press(Key::Tab);
+  Press(Key::Return);
+  ASSERT_EQ(menu().statusMenu, StatusMenu::OPENED);
+  EXPECT_EQ(focused(), MenuButton());
+  Journal().clear();
+
+  // Logging out takes moving the focus to the logout button first.
+  Press(Key::Down);
+  ASSERT_EQ(focused(), Interface::Child(Interface::FormLogout::body.get(), 3)->GetComponent<Button>());
+  Press(Key::Return);
   EXPECT_EQ(Journal(), (Lines{"LOGOUT OK"}));
   EXPECT_EQ(RecordCount(), mark);  // no service is called
   EXPECT_FALSE(RestAPI::UserLogged);

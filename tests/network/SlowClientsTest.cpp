@@ -120,7 +120,7 @@ TEST(SlowClients, TheGameLogsInLoadsAndSavesWhile200SlowConnectionsAreOpen) {
   const auto start = std::chrono::steady_clock::now();
   ProcessResult run = RunProcess(HopsaBinary(),
                                  {"--headless", "--persist", "--portal-host", sim.Host(), "--ca-file", sim.caFile,
-                                  "--autoplay", "--inputs", "login.json", "--frames", "3800", "--trace", "t.jsonl"},
+                                  "--autoplay", "--inputs", "login.json", "--frames", "4400", "--trace", "t.jsonl"},
                                  dir.path());
   const double runS = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -61,6 +61,25 @@ TEST_F(TokenServiceTest, CreateTokenAnsweredWithAnEmptyTokenIsOk) {
   EXPECT_EQ(r.eventStatus, Status::ERROR);
 }
 
+TEST_F(TokenServiceTest, SessionCreatedIsTheServersFormatAndNeverMakesTheAnswerUnreadable) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {R"("2027-01-02T10:00:00Z")", "2027-01-02T10:00:00Z"},
+      {R"(1767348000)", "1767348000"},
+      {R"( {"at": [1, 2]} )", R"({"at": [1, 2]})"},
+      {R"(true)", "true"},
+      {R"(null)", std::nullopt},
+  };
+  for (const auto& [written, passed] : cases) {
+    SCOPED_TRACE(written);
+    ASSERT_TRUE(sim().Answer("createToken", std::string(R"({"bodies":[{"data":[{"status":"ok","flashvars":{"token":"t1","sessionCreated":)") +
+                                                written + "}}]}]}"));
+    auto r = Await<Token_CreateToken>([] { RestAPI::tokenService->CreateToken(RestAPI::Uuid()); });
+    EXPECT_EQ(r.eventStatus, Status::OK);
+    EXPECT_EQ(r.token, "t1");
+    EXPECT_EQ(r.sessionCreated, passed);
+  }
+}
+
 TEST_F(TokenServiceTest, GetStatusTellsAliveFromDeadCaseSensitively) {
   const std::string token = NewToken();
   auto alive = Await<Token_GetStatus>([&] { RestAPI::tokenService->GetStatus(token); });

@@ -20,6 +20,8 @@
 #include "template/portal/settings/Interface.h"
 #include "template/portal/settings/RegisterCheck.h"
 #include "template/portal/settings/Settings.h"
+#include "template/network/RestAPI.h"
+#include "ui/UITestSupport.h"
 
 namespace hopsa::test {
 namespace {
@@ -307,6 +309,100 @@ TEST_F(SettingsMenuTest, TheOpenMenuFitsApartOnEveryScreenShape) {
     EXPECT_TRUE(inside(rectOf(Interface::Menu::body.get())));
     EXPECT_TRUE(inside(rectOf(Interface::Console::body.get())));
   }
+}
+
+TEST_F(SettingsMenuTest, EscapeAndThePadsBCloseTheMenuFromEveryForm) {
+  struct Case {
+    const char* what;
+    Key key;
+    bool signedIn;
+  };
+  const Case cases[] = {
+      {"Escape, login form", Key::Escape, false},
+      {"pad B, login form (the nickname field editing)", Key::PadB, false},
+      {"pad B, logout form", Key::PadB, true},
+  };
+  Settings& s = StartHome();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    network::RestAPI::UserLogged = c.signedIn;
+    network::RestAPI::SetCredentials({c.signedIn ? "Kuba" : "", ""});
+    s.UpdateComponents();
+    gPublished.clear();
+    Interface::Menu::button->gameObject().GetComponent<Button>()->Press();
+    ASSERT_EQ(s.statusMenu, StatusMenu::OPENED);
+    EXPECT_EQ(Interface::FormLogin::inputFieldUser->IsEditing(), !c.signedIn);
+    Press(c.key);
+    EXPECT_EQ(s.statusMenu, StatusMenu::CLOSED);
+    EXPECT_EQ(gPublished, (std::vector<std::string>{"MENU_OPEN", "MENU_CLOSE"}));
+    EXPECT_EQ(EventSystem::selected(), play);
+  }
+  // The adult check open in front of the login form: B goes back to the form first.
+  network::RestAPI::UserLogged = false;
+  s.UpdateComponents();
+  Interface::Menu::button->gameObject().GetComponent<Button>()->Press();
+  RegisterButton().Press();
+  ASSERT_TRUE(s.registerCheck->IsOpen());
+  Press(Key::PadB);
+  EXPECT_FALSE(s.registerCheck->IsOpen());
+  EXPECT_EQ(s.statusMenu, StatusMenu::OPENED);
+  network::RestAPI::SetCredentials({});
+}
+
+// A long nickname is shortened with "…" where the bar's label and the
+// logout form's label end; the name itself stays whole. Measured with the
+// recording renderer (half the font size per character).
+TEST_F(SettingsMenuTest, ALongNameEndsInAnEllipsisInTheBarAndTheLogoutForm) {
+  const std::string longName = "Bara-a-jeji-hrozne-dlouha-prezdivka-z-portalu47";  // 47 characters
+  ASSERT_EQ(longName.size(), 47u);
+  auto owned = std::make_unique<RecordingRenderer>();
+  RecordingRenderer& renderer = *owned;
+  backend.SetRenderer(std::move(owned));
+  Settings& s = StartHome();
+  auto rectOf = [](GameObject& o) { return o.GetComponent<RectTransform>()->ScreenRect(); };
+  auto drawnIn = [&](const Rect& box) {
+    for (const RecordingRenderer::Call& c : renderer.calls)
+      if (c.kind == RecordingRenderer::Kind::Text && c.rect.x == box.x && c.rect.y == box.y) return c.text;
+    return std::string("(nothing)");
+  };
+  network::RestAPI::UserLogged = true;
+  for (Vec2 screen : {Vec2{1280, 720}, Vec2{1080, 2340}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+    Canvas::SetScreenSize(screen);
+    for (const std::string& name : {longName, std::string("Ema")}) {
+      SCOPED_TRACE(name);
+      network::RestAPI::SetCredentials({name, ""});
+      s.UpdateComponents();
+      for (bool open : {false, true}) {
+        if ((s.statusMenu == StatusMenu::OPENED) != open)
+          Interface::Menu::button->gameObject().GetComponent<Button>()->Press();
+        backend.StepFrame();
+        Text& label = open ? *Interface::FormLogout::userTextField : *Interface::Menu::textFieldUser;
+        EXPECT_EQ(label.text, name);
+        const Rect box = rectOf(label.gameObject());
+        const std::string drawn = drawnIn(box);
+        const float size = label.fontSize * Canvas::ScaleFactor();
+        EXPECT_LE(renderer.MeasureText(drawn, size, true).x, box.w) << drawn;
+        if (name == longName) {
+          ASSERT_GT(drawn.size(), 3u);
+          EXPECT_EQ(drawn.substr(drawn.size() - 3), "\u2026");
+          EXPECT_EQ(longName.rfind(drawn.substr(0, drawn.size() - 3), 0), 0u) << drawn;
+          EXPECT_GT(renderer.MeasureText(drawn, size, true).x, box.w * 0.8f) << "cut far too short: " << drawn;
+        } else {
+          EXPECT_EQ(drawn, name);
+        }
+        if (!open) {  // the bar's label keeps clear of the avatar and the menu button
+          const Rect avatar = rectOf(Interface::Menu::avatar->gameObject());
+          const Rect button = rectOf(Interface::Menu::button->gameObject());
+          EXPECT_GE(box.x, avatar.x + avatar.w);
+          EXPECT_LE(box.x + box.w, button.x);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(network::RestAPI::Credentials().user, "Ema");
+  network::RestAPI::UserLogged = false;
+  network::RestAPI::SetCredentials({});
 }
 
 TEST_F(SettingsMenuTest, NumbersInCzechWords) {

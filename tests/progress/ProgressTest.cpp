@@ -223,45 +223,101 @@ TEST_F(ProgressTest, JsonRoundTripKeepsValuesAndKeyOrder) {
   EXPECT_FALSE(AppState::IsCompleted(H::Oskel, D::Freestyle));
 }
 
-TEST_F(ProgressTest, MalformedStoredProgressIsRefusedWithItsMessage) {
+TEST_F(ProgressTest, StoredProgressIsReadMemberByMemberAndKeepsWhatItCannotUse) {
+  // Each stored text, what it writes back once read, and the note it leaves
+  // (empty: none).
+  const std::string fresh = kFreshJson;
   struct Case {
-    const char* json;
-    const char* message;  // exact text, or empty when only the kind matters
-    bool duplicate;
+    const char* stored;
+    std::string written;
+    const char* note;
   } cases[] = {
-      {R"({"TotalHighScore":0,"HighScore":{"keys":[0,1,2,3,4],"values":[0,0,0,0]}})",
-       "There are 5 keys and 4 values after deserialization. Make sure that both key and value types are serializable.",
-       false},
-      {R"({"LevelCompleted":{"keys":[0],"values":[{"keys":[0,1],"values":[true]}]}})",
-       "There are 2 keys and 1 values after deserialization. Make sure that both key and value types are serializable.",
-       false},
-      {R"({"HighScore":{"keys":[1,1],"values":[3,4]}})", "An item with the same key has already been added. Key: Kirra",
-       true},
-      {R"({"HighScore":{"keys":[9],"values":[3]}})", "", false},
-      {R"({"HighScore":{"keys":[0],"values":[true]}})", "", false},
-      {R"({"TotalHighScore":"many"})", "", false},
-      {R"({"TotalHighScore":5000000000})", "", false},
+      // Lists of different lengths: the map's own message, that map alone absent.
+      {R"({"TotalHighScore":4,"HighScore":{"keys":[0,1,2,3,4],"values":[0,0,0,0]}})",
+       R"({"TotalHighScore":4,"HighScore":{"keys":[],"values":[]},"LevelCompleted":{"keys":[],"values":[]}})",
+       "There are 5 keys and 4 values after deserialization. Make sure that both key and value types are serializable."},
+      {R"({"LevelCompleted":{"keys":[0,1],"values":[{"keys":[0,1],"values":[true]},{"keys":[2],"values":[true]}]}})",
+       R"({"TotalHighScore":0,"HighScore":{"keys":[],"values":[]},"LevelCompleted":{"keys":[1],"values":[{"keys":[2],"values":[true]}]}})",
+       "There are 2 keys and 1 values after deserialization."},
+      // A key given twice: one entry holding both.
+      {R"({"HighScore":{"keys":[1,1],"values":[3,4]}})",
+       R"({"TotalHighScore":0,"HighScore":{"keys":[1],"values":[4]},"LevelCompleted":{"keys":[],"values":[]}})",
+       "repeats the key Kirra"},
+      // Another hero and a sixth difficulty (a newer version's) are kept in their places.
+      {R"({"HighScore":{"keys":[9,0],"values":[3,5]},"LevelCompleted":{"keys":[0],"values":[{"keys":[0,5,1],"values":[true,true,false]}]}})",
+       R"({"TotalHighScore":0,"HighScore":{"keys":[9,0],"values":[3,5]},"LevelCompleted":{"keys":[0],"values":[{"keys":[0,5,1],"values":[true,true,false]}]}})",
+       "key this version does not know"},
+      // A hero given twice, a sixth difficulty only in the second: it stays, after the others.
+      {R"({"LevelCompleted":{"keys":[1,1],"values":[{"keys":[0],"values":[true]},{"keys":[0,5,1],"values":[false,true,true]}]}})",
+       R"({"TotalHighScore":0,"HighScore":{"keys":[],"values":[]},"LevelCompleted":{"keys":[1],"values":[{"keys":[0,1,5],"values":[true,true,true]}]}})",
+       "repeats the key Kirra"},
+      // New members, at the top and inside a map, are kept (top ones after LevelCompleted).
+      {R"({"Stars":[1,2],"TotalHighScore":2,"HighScore":{"keys":[],"values":[],"since":7}})",
+       R"({"TotalHighScore":2,"HighScore":{"keys":[],"values":[],"since":7},"LevelCompleted":{"keys":[],"values":[]},"Stars":[1,2]})",
+       ""},
+      // null is absent; a fraction is cut off; below 0 is 0; out of range is absent.
+      {R"({"TotalHighScore":null,"HighScore":null,"LevelCompleted":{"keys":[0,1],"values":[null,{"keys":[0],"values":[true]}]}})",
+       R"({"TotalHighScore":0,"HighScore":{"keys":[],"values":[]},"LevelCompleted":{"keys":[1],"values":[{"keys":[0],"values":[true]}]}})",
+       ""},
+      {R"({"TotalHighScore":120.75,"HighScore":{"keys":[0,1.0,2],"values":[-5,99.9,5000000000]}})",
+       R"({"TotalHighScore":120,"HighScore":{"keys":[0,1],"values":[0,99]},"LevelCompleted":{"keys":[],"values":[]}})",
+       "below 0"},
+      {R"({"TotalHighScore":-3})", R"({"TotalHighScore":0,"HighScore":{"keys":[],"values":[]},"LevelCompleted":{"keys":[],"values":[]}})",
+       "TotalHighScore is below 0"},
       // Unsigned values above the range must not wrap round into negative scores.
-      {R"({"TotalHighScore":18446744073709551615})", "field TotalHighScore must be a 32-bit whole number", false},
-      {R"({"HighScore":{"keys":[0],"values":[18446744073709551615]}})", "", false},
-      {R"([1,2])", "", false},
-      {R"({"TotalHighScore":)", "", false},
+      {R"({"TotalHighScore":18446744073709551615,"HighScore":{"keys":[0],"values":[18446744073709551615]}})",
+       R"({"TotalHighScore":0,"HighScore":{"keys":[],"values":[]},"LevelCompleted":{"keys":[],"values":[]}})",
+       "not a 32-bit number"},
+      // Values of the wrong kind drop their entry alone.
+      {R"({"TotalHighScore":"many","HighScore":{"keys":[0,1],"values":[true,7]},"LevelCompleted":{"keys":[0],"values":[{"keys":[0,1],"values":["yes",true]}]}})",
+       R"({"TotalHighScore":0,"HighScore":{"keys":[1],"values":[7]},"LevelCompleted":{"keys":[0],"values":[{"keys":[1],"values":[true]}]}})",
+       "is not true or false"},
+      {R"({"HighScore":[1,2],"LevelCompleted":{"keys":5}})",
+       R"({"TotalHighScore":0,"HighScore":{"keys":[],"values":[]},"LevelCompleted":{"keys":[],"values":[]}})",
+       "is not a map"},
+      // The fresh progress still writes byte for byte.
+      {kFreshJson, fresh, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.json);
-    try {
-      SaveState::FromJson(c.json);
-      ADD_FAILURE() << "accepted";
-    } catch (const std::invalid_argument& e) {
-      EXPECT_TRUE(c.duplicate) << e.what();
-      EXPECT_EQ(std::string(e.what()), c.message);
-    } catch (const std::runtime_error& e) {
-      EXPECT_FALSE(c.duplicate) << e.what();
-      if (*c.message) {
-        EXPECT_EQ(std::string(e.what()), c.message);
-      }
+    SCOPED_TRACE(c.stored);
+    std::vector<std::string> notes;
+    SaveState read = SaveState::FromJson(c.stored, &notes);
+    EXPECT_EQ(read.ToJson(), c.written);
+    std::string all;
+    for (const auto& n : notes) all += n + "\n";
+    if (*c.note) {
+      EXPECT_NE(all.find(c.note), std::string::npos) << all;
     }
+    // What was written reads back as the same progress.
+    EXPECT_EQ(SaveState::FromJson(read.ToJson()), read);
   }
+  // Only a text with no progress at all is refused.
+  for (const char* none : {R"([1,2])", R"({"TotalHighScore":)", "", "null"}) {
+    SCOPED_TRACE(none);
+    EXPECT_THROW(SaveState::FromJson(none), std::runtime_error);
+  }
+}
+
+TEST_F(ProgressTest, MergeKeepsEveryCompletionAndTheBestScoresInTheStoredOrder) {
+  // Stored: another device's progress, in its own key order, with a newer
+  // version's hero 7 and member; memory: this run's.
+  const SaveState stored = SaveState::FromJson(
+      R"({"TotalHighScore":300,"HighScore":{"keys":[2,0,7],"values":[300,10,1]},"LevelCompleted":{"keys":[0,7],"values":[{"keys":[1,0],"values":[true,false]},{"keys":[0],"values":[true]}]},"Stars":3})");
+  AppState::LevelCompleted(H::Tumbo, D::Easy);
+  AppState::LevelCompleted(H::Kirra, D::Easy);
+  AppState::FreestyleGameOver(H::Tumbo, 120);
+  const SaveState merged = SaveState::Merge(stored, AppState::Current());
+  EXPECT_EQ(merged.ToJson(),
+            R"({"TotalHighScore":300,"HighScore":{"keys":[2,0,7,1,3,4],"values":[300,120,1,0,0,0]},)"
+            R"("LevelCompleted":{"keys":[0,7,1,2,3,4],"values":[{"keys":[1,0,2,3,4],"values":[true,true,false,false,false]},)"
+            R"({"keys":[0],"values":[true]},)"
+            R"({"keys":[0,1,2,3,4],"values":[true,false,false,false,false]},)"
+            R"({"keys":[0,1,2,3,4],"values":[false,false,false,false,false]},)"
+            R"({"keys":[0,1,2,3,4],"values":[false,false,false,false,false]},)"
+            R"({"keys":[0,1,2,3,4],"values":[false,false,false,false,false]}]},"Stars":3})");
+  // Merging again changes nothing, and neither side goes backwards.
+  EXPECT_EQ(SaveState::Merge(merged, AppState::Current()), merged);
+  EXPECT_EQ(SaveState::Merge(merged, stored), merged);
 }
 
 TEST_F(ProgressTest, SetStateReplacesTheProgress) {

@@ -5,6 +5,7 @@ import { spawn } from 'node:child_process';
 import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
+import { request as httpsRequest } from 'node:https';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { readFile, stat } from 'node:fs/promises';
@@ -79,7 +80,9 @@ export function portalSimPath() {
 
 // The local portal serving `dir` (and its service) on 127.0.0.1 at free
 // ports, with a database in memory, the game's application and the demo
-// user, recording every service request. Resolves to {url, portal, records(), close()}.
+// user, recording every service request. Resolves to {url, portal, records(),
+// control(command), close()}; control sends one command to its control
+// endpoint (faults, scripted answers, its clock: tools/portal-sim/README.md).
 export async function servePortal(binary, dir) {
   const data = mkdtempSync(join(tmpdir(), 'hopsa-web-portal-'));
   const record = join(data, 'record.jsonl');
@@ -92,7 +95,7 @@ export async function servePortal(binary, dir) {
     const look = (chunk) => {
       output += chunk;
       const m = /http:\/\/127\.0\.0\.1:\d+/.exec(output);
-      if (m) {
+      if (m && /^control: \S+$/m.test(output)) {
         clearTimeout(timer);
         ok(m[0] + '/');
       }
@@ -106,6 +109,22 @@ export async function servePortal(binary, dir) {
     portal: true,
     // The service requests so far, as the portal recorded them.
     records: async () => (await readFile(record, 'utf8').catch(() => '')).split('\n').filter(Boolean).map((l) => JSON.parse(l)),
+    control: async (command) => {
+      const port = Number(/https:\/\/127\.0\.0\.1:(\d+)/.exec(output)[1]);
+      const key = /^control: (\S+)$/m.exec(output)[1];
+      const ca = await readFile(/^ca: (.+)$/m.exec(output)[1]);
+      const body = JSON.stringify(command);
+      return new Promise((ok, fail) => {
+        const r = httpsRequest({host: '127.0.0.1', port, path: '/control', method: 'POST', ca,
+                                headers: {'X-Control-Key': key, 'Content-Type': 'application/json'}}, (res) => {
+          let text = '';
+          res.on('data', (c) => { text += c; });
+          res.on('end', () => res.statusCode === 200 ? ok(JSON.parse(text)) : fail(new Error(`control: ${res.statusCode} ${text}`)));
+        });
+        r.on('error', fail);
+        r.end(body);
+      });
+    },
     close: () => new Promise((ok) => {
       child.removeAllListeners('exit');
       child.once('exit', () => { rmSync(data, {recursive: true, force: true}); ok(); });

@@ -380,7 +380,15 @@ def finger(c, tipx, tipy, s, side):
                 (tipx + math.cos(a) * s * 0.28, tipy + math.sin(a) * s * 0.28)], OUTLINE, 4)
 
 
-def tutorial(left):
+def contrast_note(c, high, cx, cy, size):
+    """The player's high-contrast note (white plate with a dark bird, black
+    plate with a bright drum), `size` wide, centred on (cx, cy): what a
+    picture shows of a note kind in the high-contrast look."""
+    img = note_contrast(high, False).resize((int(size), int(size)), Image.LANCZOS)
+    c.paste(img, cx - size / 2, cy - size / 2)
+
+
+def tutorial(left, contrast=False):
     w, h = 400, 240
     c = Canvas(w, h)
     c.poly(rrect(6, 6, w - 6, h - 6, 40), (255, 255, 255, 215), OUTLINE, 4)
@@ -388,7 +396,9 @@ def tutorial(left):
     keycap(c, key_x, 132, 120, "left" if left else "right")
     finger(c, key_x + (-34 if left else 34), 100, 92, -1 if left else 1)
     draw(c, arrow(w / 2, 130, 60, 50, "right" if left else "left", YELLOW, 4))
-    if left:
+    if contrast:
+        contrast_note(c, left, sym_x, 128, 150)
+    elif left:
         draw(c, high_symbol(sym_x, 124, 140, ow=5))
     else:
         draw(c, low_symbol(sym_x, 132, 140, ow=5))
@@ -747,12 +757,17 @@ def judgement_missed():
     return c.finish()
 
 
-def judgement_wrong_key():
-    """The wrong key: the bird and the drum swapped, with two arrows between."""
+def judgement_wrong_key(contrast=False):
+    """The wrong key: the bird and the drum swapped, with two arrows between
+    (in the high-contrast look as the two high-contrast notes)."""
     S = FEEDBACK_SIZE
     c = Canvas(S, S)
-    draw(c, high_symbol(S * 0.22, S * 0.56, S * 0.42, ow=S * 0.03))
-    draw(c, low_symbol(S * 0.78, S * 0.6, S * 0.42, ow=S * 0.03))
+    if contrast:
+        contrast_note(c, True, S * 0.2, S * 0.56, S * 0.4)
+        contrast_note(c, False, S * 0.8, S * 0.56, S * 0.4)
+    else:
+        draw(c, high_symbol(S * 0.22, S * 0.56, S * 0.42, ow=S * 0.03))
+        draw(c, low_symbol(S * 0.78, S * 0.6, S * 0.42, ow=S * 0.03))
     draw(c, arrow(S * 0.5, S * 0.36, S * 0.3, S * 0.2, "right", YELLOW, S * 0.03))
     draw(c, arrow(S * 0.5, S * 0.76, S * 0.3, S * 0.2, "left", YELLOW, S * 0.03))
     return c.finish()
@@ -817,7 +832,7 @@ def completed_badge():
     return c.finish()
 
 
-def tutorial_touch(left):
+def tutorial_touch(left, contrast=False):
     """The hint on touch screens: a finger tapping the left (high) or right
     (low) half of a phone, with the note it plays."""
     w, h = 400, 240
@@ -830,7 +845,9 @@ def tutorial_touch(left):
     c.poly(rrect(hx0, py + 12, hx0 + pw / 2 - 12, py + ph - 12, 10), shade(half, 1.35), None)
     tipx, tipy = hx0 + (pw / 2 - 12) / 2, py + ph / 2 + 10
     finger(c, tipx, tipy, 92, -1 if left else 1)
-    if left:
+    if contrast:
+        contrast_note(c, left, 320 if left else 80, 128, 130)
+    elif left:
         draw(c, high_symbol(320, 124, 120, ow=5))
     else:
         draw(c, low_symbol(80, 132, 120, ow=5))

@@ -103,6 +103,22 @@ def link_button():
     return c.finish()
 
 
+def save_waiting():
+    """A cloud with a clock on it: the progress waits to be stored in the portal."""
+    W, H = 112, 84
+    c = Canvas(W, H)
+    parts = [(0.27, 0.62, 0.21), (0.47, 0.42, 0.27), (0.72, 0.56, 0.22), (0.5, 0.68, 0.22)]
+    for x, y, r in parts:
+        c.poly(circle(W * x, H * y, H * r + 3), OUTLINE)
+    for x, y, r in parts:
+        c.poly(circle(W * x, H * y, H * r), WHITE)
+    cx, cy, r = W * 0.5, H * 0.55, H * 0.25
+    c.poly(circle(cx, cy, r), (255, 214, 92), INK, 3.5)
+    c.line([(cx, cy - r * 0.7), (cx, cy), (cx + r * 0.5, cy + r * 0.3)], INK, 4.5)
+    c.poly(circle(cx, cy, 3.2), INK)
+    return c.finish()
+
+
 def make(out):
     """Writes the settings menu's pictures through the generator's output."""
     d = "Images/Settings/"
@@ -114,6 +130,8 @@ def make(out):
     out.image(d + "Form", form(), "panel of the login and logout forms and of the adult check")
     out.image(d + "LoginButton", login_button(), "violet button of the login, logout and confirm actions (white label)")
     out.image(d + "LinkButton", link_button(), "light pill of the register link and the back button")
+    out.image(d + "SaveWaiting", save_waiting(),
+              "a cloud with a clock: the progress is not stored in the portal yet (top corner)")
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ void AppOptions::AddTo(CommandLine& cl) {
   cl.Integer<uint64_t>("seed", "N", "random seed (headless default 1, windowed from the clock)", seed);
   cl.Text("assets", "DIR", "the asset folder (default: HOPSA_ASSETS, else assets beside the executable)", assets);
   cl.Text("ca-file", "FILE", "a CA certificate to trust besides the system's (default: HOPSA_CA_FILE)", caFile);
-  cl.Flag("persist", "a headless run uses the preference file and keyring of the window", persist);
+  cl.Flag("persist", "headless only: use the preference file and keyring of the window", persist);
   cl.Option("window", "WxH", "the window's size, or the headless picture's (default 1280x720; e.g. 1024x768, 720x1560)",
             [this](std::string_view v) -> std::string {
               int w = 0, h = 0;

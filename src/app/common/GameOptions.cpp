@@ -2,6 +2,7 @@
 
 #include "engine/FileText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "engine/InputScript.h"
 #include "engine/World.h"
 #include "game/level/sim/AutoPlayer.h"
+#include "game/options/PlayerOptions.h"
 
 namespace hopsa {
 
@@ -157,6 +159,11 @@ bool ApplyGameOptions(const GameOptions& options, std::string& error) {
       return false;
     }
     ScheduleInputs(*script, *inputs);
+    // A script whose presses carry their own times stands for a backend that
+    // stamps its events: judged at the stamps by default, as such a backend
+    // is. Without stamps the presses are judged by frame, as always.
+    if (std::any_of(inputs->begin(), inputs->end(), [](const ScriptedInput& in) { return in.stamp.has_value(); }))
+      PlayerOptions::SetStampedInput(true);
   }
   if (options.autoplay) {
     InputScript* script = World::Get().inputScript();

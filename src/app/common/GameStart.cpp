@@ -50,6 +50,12 @@ std::optional<int> ReadCommandLine(const std::string& program, int argc, const c
     std::fputs(cl.Help().c_str(), stdout);
     return kExitOk;
   }
+  // A window keeps its own preference file and keyring anyway.
+  if (o.persist && !o.headless) {
+    PrintUsageError(program, "--persist needs --headless (a window always uses its preference file and keyring)",
+                    usageLine);
+    return kExitUsage;
+  }
   // The modules' checks may read game data (--level looks its record up).
   std::string error;
   auto assets = LocateAssetFolder(o.assets, executableDir, error);

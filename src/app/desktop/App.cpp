@@ -1,5 +1,8 @@
 #include "app/desktop/App.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "app/common/AssetFolder.h"
 #include "app/common/GameStart.h"
 #include "app/desktop/DesktopServices.h"
@@ -8,6 +11,8 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/options/PlayerOptions.h"
+#include "game/shell/SaveGame.h"
 #include "platform/desktop/CurlHttp.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/MixerAudioDevice.h"
@@ -16,6 +21,7 @@ namespace hopsa {
 namespace {
 
 constexpr double kPortalHoldSeconds = 10;
+constexpr double kQuitSaveSeconds = 2;  // how long a closing window waits for a save
 
 // While a portal transfer is in flight the headless clock holds: the loop
 // waits in real time (at most kPortalHoldSeconds) for the answer, which the
@@ -61,6 +67,17 @@ void LogDesktopSetup(const DesktopBackend& backend) {
   Log::Info(line);
 }
 
+// A progress that waits to be stored is tried once more when the window
+// closes, its load and save running for at most kQuitSaveSeconds of real time.
+void TrySaveAtQuit(DesktopBackend& backend) {
+  if (!SaveGame::TryOnceMore()) return;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kQuitSaveSeconds);
+  while (SaveGame::SaveWaiting() && SaveGame::Busy() && std::chrono::steady_clock::now() < end)
+    backend.StepFrame(false);
+  if (SaveGame::SaveWaiting())
+    Log::Warning("SaveGame: the progress could not be stored before the game closed; it is lost");
+}
+
 // The windowed loop owner: the desktop backend's `while` around World::Frame
 // on the real clock, until the window closes or the frame limit.
 int RunWindowed(const AppOptions& o, const std::vector<GameSetup>& setups, int startScene) {
@@ -75,10 +92,14 @@ int RunWindowed(const AppOptions& o, const std::vector<GameSetup>& setups, int s
     return kExitFailure;
   }
   backend.Attach();
+  // Judging by the presses' own times is the default when their stamps are
+  // truer than the frame's clock, which is off by half a frame on average.
+  PlayerOptions::SetStampedInput(backend.eventTimeErrorMs() < 0.5 * 1000.0 / std::max(1.0, o.Fps()));
   LogDesktopSetup(backend);
   if (!EnterFirstScene(o, setups, startScene)) return kExitFailure;
   if (o.screenshot) backend.RequestScreenshot(*o.screenshot);
   backend.Run(o.FrameLimit());
+  TrySaveAtQuit(backend);
   World::Reset();
   return o.screenshot && backend.screenshotFailed() ? kExitFailure : kExitOk;
 }

@@ -15,9 +15,9 @@ GameOptions gOptions;
 void AddFlags(CommandLine& cl) {
   gOptions = GameOptions{};
   cl.Text("inputs", "FILE.json",
-          "scripted input for a headless run: [{\"time\":1.0,\"key\":\"Space\"}, {\"time\":2.0,\"click\":[x,y]}, {\"time\":2.5,\"touch\":[x,y]}, {\"time\":3.0,\"text\":\"abc\"}, {\"time\":9.0,\"window\":[w,h]}]; a key, click or touch may add \"stamp\": its own press time (at most its time)",
+          "headless only: scripted input at engine times, [{\"time\":1.0,\"key\":\"Space\"}, {\"time\":2.0,\"click\":[x,y]}, {\"time\":2.5,\"touch\":[x,y]}, {\"time\":3.0,\"text\":\"abc\"}, {\"time\":9.0,\"window\":[w,h]}]; a key, click or touch may add \"stamp\": its own press time (at most its time)",
           gOptions.inputsFile);
-  cl.Flag("autoplay", "a perfect player plays every level", gOptions.autoplay);
+  cl.Flag("autoplay", "headless only: a perfect player plays every level", gOptions.autoplay);
   cl.Option("emulate", "PLATFORM", "run as a phone would: android or ios (platform, touch from the mouse)",
             [](std::string_view v) -> std::string {
               gOptions.emulate = ParseEmulatedPlatform(v);
@@ -30,8 +30,8 @@ void AddFlags(CommandLine& cl) {
 // without --headless they are refused before a window or the mixer opens.
 bool CheckOptions(const AppOptions& o, std::string& error) {
   if (o.headless) return true;
-  if (gOptions.inputsFile) error = "--inputs needs --headless";
-  else if (gOptions.autoplay) error = "--autoplay needs --headless";
+  if (gOptions.inputsFile) error = "--inputs needs --headless (scripted input drives only the headless run)";
+  else if (gOptions.autoplay) error = "--autoplay needs --headless (the perfect player plays only a headless run)";
   return error.empty();
 }
 

@@ -41,7 +41,32 @@ void Text::DrawUI(IRenderer& r, const Rect& box) {
   st.color = color;
   st.align = alignment;
   st.bold = bold;
-  r.DrawText(text, box, st);
+  if (!ellipsis) {
+    r.DrawText(text, box, st);
+    return;
+  }
+  r.DrawText(Shown(r, box.w, st.size), box, st);
+}
+
+std::string Text::Shown(IRenderer& r, float width, float size) {
+  if (!ellipsis) return text;
+  if (text == shownFor_ && width == shownWidth_ && size == shownSize_) return shown_;
+  shownFor_ = text;
+  shownWidth_ = width;
+  shownSize_ = size;
+  shown_ = text;
+  if (r.MeasureText(text, size, bold).x <= width) return shown_;
+  static constexpr std::string_view kEllipsis = "\u2026";
+  // Cut whole UTF-8 characters from the end until the rest and "…" fit.
+  std::string head = text;
+  while (!head.empty()) {
+    while (!head.empty() && (static_cast<unsigned char>(head.back()) & 0xC0) == 0x80) head.pop_back();
+    if (!head.empty()) head.pop_back();
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    if (r.MeasureText(head + std::string(kEllipsis), size, bold).x <= width) break;
+  }
+  shown_ = head + std::string(kEllipsis);
+  return shown_;
 }
 
 // ---- Selectable ----

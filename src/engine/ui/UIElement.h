@@ -42,11 +42,21 @@ class Text : public UIElement {
   float fontSize = 32;  // design pixels
   TextAlign alignment = TextAlign::Center;
   bool bold = false;
+  // One line that is wider than its box ends in "…" where the box ends
+  // (the text itself stays whole); off: the text is drawn as it is.
+  bool ellipsis = false;
   Text() {
     color = Color::Black();
     raycastTarget = false;
   }
   void DrawUI(IRenderer& renderer, const Rect& r) override;
+  // What is drawn of `text` in a box `width` wide at `size`: the text, or
+  // with `ellipsis` its longest beginning that fits with "…" after it.
+  std::string Shown(IRenderer& renderer, float width, float size);
+
+ private:
+  std::string shownFor_, shown_;  // the last shortening, kept while text and box stay
+  float shownWidth_ = -1, shownSize_ = -1;
 };
 
 }  // namespace hopsa

@@ -66,10 +66,11 @@ bool EnumDefined(int64_t value) {
 // "Easy, Medium, ..." for messages that list the allowed names.
 template <class E>
 std::string EnumNameList() {
+  const auto& names = EnumNames<E>::names;
   std::string out;
-  for (auto n : EnumNames<E>::names) {
-    if (!out.empty()) out += ", ";
-    out += n;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += names[i];
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
@@ -74,6 +75,9 @@ void Machine::Start() {
     Log::Error("Machine: no level record chosen; playing the machine's own values");
   }
   patternCounter = 0;
+  // The pace of the frames before (the scene's loading among them) says
+  // nothing of how this level will run: its first count-in measures anew.
+  Audio::RestartFramePace();
   float delay = 0.5f;
   Level* level = Level::Instance.get();
   if (level && level->IsFirst()) {
@@ -88,6 +92,10 @@ void Machine::Start() {
 
 Routine Machine::StartMachine(bool respawn, float delay) {
   co_await Wait(delay);
+  // A new beat: the delay from a tick to its sound (and to the moment the
+  // machine's notes reach the hit line) follows the frames this machine
+  // holds, fixed from here to the next count-in.
+  Audio::AdoptFramePace();
   retardBlock = true;
   noteList.clear();  // the notes of the previous run are dropped
   note.reset();

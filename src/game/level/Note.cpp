@@ -1,5 +1,6 @@
 #include "game/level/Note.h"
 
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -32,12 +33,16 @@ void Note::Set(const std::shared_ptr<NoteConfig>& noteConfig, bool automat) {
     scale = Vec3(scale.x * kLargerScale, scale.y * kLargerScale, scale.z);
   }
   visualOffset_ = options.visualOffsetMs / 1000.0f;
+  // The machine's notes reach the hit line when their sound starts: the
+  // tick plus the delay of the running beat (fixed from its count-in).
+  soundDelay_ = automat ? static_cast<float>(Audio::OutputDelay()) : 0.0f;
   time = noteConfig->PlayTime;
   Move();
 }
 
-// At the lane's origin (the hit line) exactly at the play time; to the right
-// before, to the left after.
+// At the lane's origin (the hit line) exactly at the play time (a machine
+// note: when its sound starts, the play time plus the sound delay); to the
+// right before, to the left after.
 //
 // A player who sees late (visualOffsetMs > 0: the picture reaches their eyes
 // that much after it was drawn) is shown each note where it will be that much
@@ -50,6 +55,7 @@ void Note::Move() {
   Notes* notes = Notes::Instance.get();
   const float speed = notes ? notes->speed : 0.0f;
   float ahead = static_cast<float>(time) - Time::time;
+  ahead += soundDelay_;
   if (visualOffset_ != 0) ahead -= visualOffset_;
   transform().localPosition = Vec3(ahead * speed / m->timeScale, 0, 0);
 }

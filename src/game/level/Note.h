@@ -42,6 +42,7 @@ class Note : public Component {
  private:
   Routine DestroyAfterWait();
   float visualOffset_ = 0;  // seconds; see Move
+  float soundDelay_ = 0;    // seconds: a machine note reaches the hit line with its sound
 };
 
 }  // namespace hopsa

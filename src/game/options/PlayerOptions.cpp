@@ -13,6 +13,7 @@ namespace hopsa {
 namespace {
 std::optional<PlayerOptions> gCurrent;
 bool gSystemReducedMotion = false;
+bool gStampedInput = false;
 
 constexpr float kMaxOffsetMs = 250;
 
@@ -63,6 +64,7 @@ constexpr std::pair<std::string_view, Kind> kOptions[] = {
 PlayerOptions PlayerOptions::Read(const IPreferences& prefs) {
   PlayerOptions d;
   d.reducedMotion = gSystemReducedMotion;
+  d.judgeByTimestamp = gStampedInput;
   PlayerOptions o = d;
   o.judgeByTimestamp = ReadBool(prefs, "judgeByTimestamp", d.judgeByTimestamp);
   o.audioOffsetMs = ReadFloat(prefs, "audioOffsetMs", -kMaxOffsetMs, kMaxOffsetMs, d.audioOffsetMs);
@@ -158,5 +160,12 @@ void PlayerOptions::SetSystemReducedMotion(bool on) {
   gSystemReducedMotion = on;
   gCurrent.reset();
 }
+
+void PlayerOptions::SetStampedInput(bool on) {
+  gStampedInput = on;
+  gCurrent.reset();
+}
+
+bool PlayerOptions::StampedInput() { return gStampedInput; }
 
 }  // namespace hopsa

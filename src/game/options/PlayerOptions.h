@@ -14,11 +14,14 @@ class IPreferences;
 // range is logged once and read as the default, so a damaged preference file
 // never changes how the game judges or looks beyond that one value.
 //
-// Judging stays as it always was unless the player switches an option on:
-// the defaults judge by the frame's clock, with no offset, arrow keys.
+// The defaults: no offset, arrow keys, and a press judged at its own time
+// wherever the input backend stamps its events (the desktop's X server or
+// SDL, the browser's DOM events, a headless script whose presses carry
+// stamps); by the frame's clock where it has no stamps.
 struct PlayerOptions {
   // ---- Timing ----
   bool judgeByTimestamp = false;  // "judgeByTimestamp": a press is judged at its event's time, not its frame's
+                                  // (default: on where the backend stamps its events, see SetStampedInput)
   float audioOffsetMs = 0;        // "audioOffsetMs", -250..250: heard late by this much; shifts every input window
   float visualOffsetMs = 0;       // "visualOffsetMs", -250..250: seen late by this much; shifts where notes are drawn
 
@@ -51,6 +54,12 @@ struct PlayerOptions {
   // The system asks for reduced motion (the browser's prefers-reduced-motion):
   // the default when the player has not chosen.
   static void SetSystemReducedMotion(bool on);
+  // The input backend stamps its events with their own time: judging by
+  // timestamp is then the default when the player has not chosen. A press
+  // inside its window then counts even when the frame that delivers it comes
+  // late; by frame, a late frame turns it into a miss.
+  static void SetStampedInput(bool on);
+  static bool StampedInput();
 
   // Reading and writing one store, for tests and the two calls above.
   static PlayerOptions Read(const IPreferences& prefs);

@@ -43,12 +43,15 @@ void AppState::FreestyleGameOver(HeroName hero, int32_t score) {
   }
 }
 
-void AppState::Save() { SaveGame::Save(SaveState(totalHighScore, highScore, levelCompleted)); }
+void AppState::Save() { SaveGame::Save(Current()); }
+
+SaveState AppState::Current() { return SaveState(totalHighScore, highScore, levelCompleted, keptMembers); }
 
 void AppState::SetState(SaveState saveState) {
   totalHighScore = saveState.TotalHighScore;
   highScore = std::move(saveState.HighScore);
   levelCompleted = std::move(saveState.LevelCompleted);
+  keptMembers = std::move(saveState.Kept);
 }
 
 bool AppState::IsCompleted(HeroName hero, LevelDifficulty difficulty) {

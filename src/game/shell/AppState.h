@@ -23,6 +23,9 @@ class AppState {
   static inline int32_t totalHighScore = 0;
   static inline SerDictNameInt highScore;
   static inline SerDictNameSerDictDifficultyBool levelCompleted;
+  // Members of a loaded progress that this version does not know; written
+  // back with every save.
+  static inline nlohmann::ordered_json keptMembers = nlohmann::ordered_json::object();
   // The level whose first completion happened in the last run (it opened the
   // next ones); cleared when a level starts. Level Select puts its focus on
   // what it opened.
@@ -43,6 +46,8 @@ class AppState {
   static void Save();
   // A loaded progress replaces the current one.
   static void SetState(SaveState saveState);
+  // The progress in memory as it is stored.
+  static SaveState Current();
 
   // Readers for the menus and the level scene. An entry missing from a loaded
   // progress reads as not completed and score 0.

@@ -10,7 +10,9 @@ HeadlessBackend::~HeadlessBackend() { Detach(); }
 
 void HeadlessBackend::Attach() {
   World::Get().SetBackend(this);
-  Audio::Device(&audio_);
+  // The device a frame installs too: the recorder, or a subclass's own.
+  attachedAudio_ = Audio();
+  Audio::Device(attachedAudio_);
   if (!listener_)
     listener_ = Audio::AddPlayListener([this](const SoundPlay& p) {
       if (plays_.size() >= 2 * kMaxPlays) plays_.erase(plays_.begin(), plays_.end() - static_cast<long>(kMaxPlays));
@@ -21,7 +23,12 @@ void HeadlessBackend::Attach() {
 
 void HeadlessBackend::Detach() {
   if (World::Get().backend() == this) World::Get().SetBackend(nullptr);
-  if (Audio::Device() == &audio_) Audio::Device(nullptr);
+  // Whatever device it attached (remembered: in the destructor a subclass's
+  // Audio() is no longer there to ask), never one another backend has
+  // installed since.
+  if (IAudioDevice* device = Audio::Device(); device && (device == attachedAudio_ || device == &audio_))
+    Audio::Device(nullptr);
+  attachedAudio_ = nullptr;
   if (listener_) Audio::RemovePlayListener(listener_);
   listener_ = 0;
 }

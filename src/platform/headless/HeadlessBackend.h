@@ -22,7 +22,9 @@ class HeadlessBackend : public Backend, public InputScript {
   HeadlessBackend();
   ~HeadlessBackend() override;
 
-  // Installs this backend into the world and the sound system.
+  // Installs this backend into the world and the sound system (its Audio():
+  // the recorder, or a subclass's own device); Detach, and the destructor,
+  // take out whatever it installed.
   void Attach();
   void Detach();
 
@@ -58,6 +60,7 @@ class HeadlessBackend : public Backend, public InputScript {
   std::unique_ptr<IRenderer> renderer_;
   std::function<void(int, int)> resizeRenderer_;
   RecordingAudioDevice audio_;
+  IAudioDevice* attachedAudio_ = nullptr;  // what Attach installed
   std::vector<SoundPlay> plays_;
   size_t playCount_ = 0;
   int listener_ = 0;

@@ -105,6 +105,14 @@ class DesktopBackend : public Backend {
   // The counter reading (NowSeconds) that set the last stepped frame's clock.
   double lastFrameSeconds() const { return lastFrameSeconds_; }
   bool quitRequested() const { return quit_; }
+  // The error of the event times at the 95th percentile, as measured once
+  // (xvfb-run -a hopsa_bench --benchmark_filter=InputTimestamp, idle loop at
+  // 60 Hz): the X server's stamps, or else SDL's stamps at the pump. Both lie
+  // far inside the frame clock's own error (half a frame on average), so
+  // the game judges by them by default.
+  static constexpr double kServerTimeErrorP95Ms = 0.49;
+  static constexpr double kSdlStampErrorP95Ms = 1.14;
+  double eventTimeErrorMs() const { return x11Times_ ? kServerTimeErrorP95Ms : kSdlStampErrorP95Ms; }
   bool hasVsync() const;
   std::string rendererName() const;
   MixerAudioDevice* mixer() const { return audio_.get(); }

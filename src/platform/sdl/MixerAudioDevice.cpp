@@ -84,11 +84,11 @@ MixerAudioDevice::MixerAudioDevice(Settings s) : settings_(s) {
   const char* driver = SDL_GetCurrentAudioDriver();
   std::snprintf(line, sizeof line,
                 "Sound output: %s driver, %d Hz, %s, %d channels, %d-frame buffer asked, %d delivered "
-                "(%.2f ms); machine sounds start %.2f ms after their tick",
+                "(%.2f ms); machine sounds start %.2f ms after their tick until a count-in takes the frame pace",
                 driver ? driver : "no", obtainedFrequency_, FormatName(format), obtainedChannels_,
                 settings_.bufferFrames, callbackFrames(),
                 1000.0 * std::max(settings_.bufferFrames, callbackFrames()) / obtainedFrequency_,
-                1000.0 * (Audio::kFrameAllowance + MixAhead()));
+                1000.0 * (Audio::FrameAllowance() + MixAhead()));
   Log::Info(line);
 }
 

@@ -44,7 +44,7 @@ void hopsa_audio_master(float volume);
 double hopsa_audio_output_latency();
 
 void hopsa_http_post(int id, const char* url, const char* body, int bodyLen, const char* headerName,
-                     const char* headerValue, double timeoutMs, double maxBytes);
+                     const char* headerValue, double timeoutMs, double maxBytes, int keepalive);
 int hopsa_http_take(int* outTransport, int* outStatus, char** outError, char** outBody, int* outBodyLen);
 
 char* hopsa_prefs_get(const char* key);

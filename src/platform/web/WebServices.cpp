@@ -32,7 +32,7 @@ void FetchHttp::Post(HttpRequest request, std::function<void(HttpResponse)> done
   pending_[id] = std::move(done);
   hopsa_http_post(id, request.url.c_str(), request.body.data(), static_cast<int>(request.body.size()),
                   request.headerName.c_str(), request.headerValue.c_str(), request.timeoutSeconds * 1000.0,
-                  static_cast<double>(request.maxResponseBytes));
+                  static_cast<double>(request.maxResponseBytes), request.keepalive ? 1 : 0);
 }
 
 void FetchHttp::Poll() {

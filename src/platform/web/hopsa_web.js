@@ -151,6 +151,11 @@ var LibraryHopsaWeb = {
       canvas.addEventListener('touchend', touch(8), {passive: false});
       canvas.addEventListener('touchcancel', touch(9), {passive: false});
       document.addEventListener('visibilitychange', function() { HW.hiddenSerial++; });
+      // The page goes: a progress that waits to be stored is sent once more,
+      // with keepalive, so the request outlives the page.
+      window.addEventListener('pagehide', function() {
+        if (typeof _hopsa_web_page_hide === 'function') _hopsa_web_page_hide();
+      });
 
       var AC = window.AudioContext || window.webkitAudioContext;
       if (AC) {
@@ -569,7 +574,7 @@ var LibraryHopsaWeb = {
   },
 
   // ---- HTTP POST (fetch) ----
-  hopsa_http_post: function(id, url, body, bodyLen, headerName, headerValue, timeoutMs, maxBytes) {
+  hopsa_http_post: function(id, url, body, bodyLen, headerName, headerValue, timeoutMs, maxBytes, keepalive) {
     var u = UTF8ToString(url);
     var data = HEAPU8.slice(body, body + bodyLen);
     var headers = {};
@@ -589,7 +594,7 @@ var LibraryHopsaWeb = {
     try { HW.posted.push(new URL(u, window.location.href).href); } catch (err) { HW.posted.push(u); }
     if (HW.posted.length > 64) HW.posted.shift();
     fetch(u, {method: 'POST', body: data, headers: headers, signal: abort ? abort.signal : undefined,
-              credentials: 'same-origin', cache: 'no-store'})
+              credentials: 'same-origin', cache: 'no-store', keepalive: !!keepalive})
       .then(function(r) {
         status = r.status;
         statusText = r.statusText;

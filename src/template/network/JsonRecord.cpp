@@ -311,6 +311,18 @@ void ReadValue(JsonIn& in, std::optional<std::string>& v) {
   }
 }
 
+void ReadValue(JsonIn& in, ServerText& v) {
+  switch (in.Peek()) {  // skips the white space before the value
+    case JsonIn::Kind::Null: in.ReadNull(); v.value.reset(); return;
+    case JsonIn::Kind::String: in.ReadString(v.value.emplace()); return;
+    default: {
+      const size_t from = in.offset();
+      in.SkipValue();
+      v.value = std::string(in.Since(from));
+    }
+  }
+}
+
 void ReadValue(JsonIn& in, std::string& v) {
   switch (in.Peek()) {
     case JsonIn::Kind::Null: in.ReadNull(); return;

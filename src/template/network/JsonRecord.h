@@ -72,6 +72,14 @@ struct First {
   std::optional<T> value;  // absent: the list was missing, null or empty
 };
 
+// A text whose format belongs to the server (a time stamp it makes, say): a
+// JSON string is read as it is, any other value (a number, an object ...) is
+// kept as its JSON text instead of making the answer unreadable; null or a
+// missing member leaves it absent.
+struct ServerText {
+  std::optional<std::string> value;
+};
+
 class UnreadableAnswer : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -86,6 +94,7 @@ inline void WriteValue(std::string& out, const std::optional<std::string>& v) {
   WriteString(out, v ? std::string_view(*v) : std::string_view());
 }
 inline void WriteValue(std::string& out, const std::string& v) { WriteString(out, v); }
+inline void WriteValue(std::string& out, const ServerText& v) { WriteValue(out, v.value); }
 inline void WriteValue(std::string& out, bool v) { out += v ? "true" : "false"; }
 template <class I>
   requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
@@ -163,6 +172,8 @@ class JsonIn {
 
   [[noreturn]] void Fail(const char* what) const;
   size_t offset() const { return pos_; }
+  // The text from `from` to the reading position.
+  std::string_view Since(size_t from) const { return text_.substr(from, pos_ - from); }
 
  private:
   void SkipSpace();
@@ -182,6 +193,7 @@ class JsonIn {
 
 void ReadValue(JsonIn& in, std::optional<std::string>& v);
 void ReadValue(JsonIn& in, std::string& v);
+void ReadValue(JsonIn& in, ServerText& v);
 void ReadValue(JsonIn& in, bool& v);
 void ReadValue(JsonIn& in, int32_t& v);
 void ReadValue(JsonIn& in, int64_t& v);

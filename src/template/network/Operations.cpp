@@ -16,7 +16,7 @@ void Token_CreateToken::OnOk(const RequestData&, const ResponseData& d, std::str
   RestAPI::SetToken(*d.flashvars.token);
   r.status = std::string();
   r.token = d.flashvars.token;
-  r.sessionCreated = d.flashvars.sessionCreated;
+  r.sessionCreated = d.flashvars.sessionCreated.value;
 }
 
 void Token_CreateToken::OnError(const RequestData&, const ResponseData&, Channel::Response& r) {

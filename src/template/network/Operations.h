@@ -256,7 +256,7 @@ struct Token_CreateToken {
   };
   struct ResponseFlashvars {
     Text token;
-    Text sessionCreated;
+    json::ServerText sessionCreated;  // the server's format: another kind is kept as its JSON text
     HOPSA_JSON_FIELDS(ResponseFlashvars, token, sessionCreated)
   };
   // No `status`: a status member of the answer is ignored.

@@ -31,10 +31,11 @@ namespace hopsa::network {
 //     error text; otherwise a status of 400 or more is HTTP_ERROR, "Http
 //     error", body unread; otherwise the body is read as UTF-8 and the first
 //     data record of the first body is tested (see Operations.h).
-//  5. Exactly one publication per readable outcome, with `code` the HTTP
-//     status and `error` the transport's error text (absent when none). An
-//     answer that cannot be read, or that has no data record, is logged
-//     (never quoting it) and publishes nothing.
+//  5. Exactly one publication per call, with `code` the HTTP status and
+//     `error` the transport's error text (absent when none). An answer that
+//     cannot be read, or that has no data record, is logged (never quoting
+//     it) and published as HTTP_ERROR, "Http error", like an HTTP error, so
+//     that no caller waits for ever.
 // Calls are independent: no queue, no limit, answers published in the order
 // the transfers finish. The routine dies with its component.
 class ServiceComponent : public Component {
@@ -113,16 +114,18 @@ Routine ServiceComponent::Exchange(std::string url, typename Op::RequestData sen
     out.status = "Http error";
     if constexpr (requires { Op::OnFailure(); }) Op::OnFailure();
   } else {
+    std::string unreadable;
     try {
-      std::string unreadable;
-      if (!ReadServiceAnswer<Op>(std::move(http.body), sent, out, unreadable)) {
-        LogUnreadable(Op::kName, unreadable);
-        co_return;
-      }
+      ReadServiceAnswer<Op>(std::move(http.body), sent, out, unreadable);
     } catch (const std::exception& e) {
-      // Only our own texts: the answer itself is never quoted.
-      LogUnreadable(Op::kName, e.what());
-      co_return;
+      unreadable = e.what();  // only our own texts: the answer itself is never quoted
+    }
+    if (!unreadable.empty()) {
+      LogUnreadable(Op::kName, unreadable);
+      out = typename Op::Channel::Response{};
+      out.eventStatus = Status::HTTP_ERROR;
+      out.status = "Http error";
+      if constexpr (requires { Op::OnFailure(); }) Op::OnFailure();
     }
   }
   if (!http.error.empty()) out.error = std::move(http.error);

@@ -1,3 +1,6 @@
+// The local portal's command line: UsageText, and ParseCommandLine over one
+// table of options (kOptions: each flag, what its value must be, and the
+// small setter that takes it).
 #include "SimulatorOptions.h"
 
 #include <charconv>
@@ -21,6 +24,156 @@ bool ToSwitch(std::string_view text, bool& out) {
   else if (text == "off") out = false;
   else return false;
   return true;
+}
+
+// What an option does with its value. False refuses it: with `why`, or when
+// that stays empty with the option's own "needs" line.
+using Take = bool (*)(std::string_view value, SimulatorOptions& o, std::string& why);
+
+struct Option {
+  std::string_view flag;
+  // "FLAG needs …": what the value must be; empty for a switch, which takes
+  // no value.
+  std::string_view needs;
+  Take take;
+  bool adminOnly = false;
+};
+
+template <bool SimulatorOptions::*Field>
+bool SetFlag(std::string_view, SimulatorOptions& o, std::string&) {
+  o.*Field = true;
+  return true;
+}
+
+// A text or a path, not empty.
+template <auto Field>
+bool SetText(std::string_view v, SimulatorOptions& o, std::string&) {
+  if (v.empty()) return false;
+  o.*Field = std::string(v);
+  return true;
+}
+
+template <int SimulatorOptions::*Field>
+bool SetPort(std::string_view v, SimulatorOptions& o, std::string&) {
+  int port = 0;
+  if (!ToNumber(v, port) || port < 0 || port > 65535) return false;
+  o.*Field = port;
+  return true;
+}
+
+template <std::optional<bool> SimulatorOptions::*Field>
+bool SetSwitch(std::string_view v, SimulatorOptions& o, std::string&) {
+  bool on = false;
+  if (!ToSwitch(v, on)) return false;
+  o.*Field = on;
+  return true;
+}
+
+bool AddApp(std::string_view v, SimulatorOptions& o, std::string& why) {
+  size_t colon = v.find(':');
+  AppSetting app{std::string(v.substr(0, colon)), std::nullopt};
+  if (colon != std::string_view::npos) app.name = std::string(v.substr(colon + 1));
+  if (!NormaliseUuid(app.uuid)) why = "--app: \"" + app.uuid + "\" is not a UUID";
+  else if (app.name && app.name->empty()) why = "--app: the name after ':' is empty";
+  else o.apps.push_back(std::move(app));
+  return why.empty();
+}
+
+bool SetSlots(std::string_view v, SimulatorOptions& o, std::string&) {
+  int32_t slots = 0;
+  if (!ToNumber(v, slots) || slots < 0 || slots > 1000) return false;
+  o.appSlots = slots;
+  return true;
+}
+
+bool AddUser(std::string_view v, SimulatorOptions& o, std::string& why) {
+  if (v.empty()) return false;
+  if (v.find('=') != std::string_view::npos || v.find(':') != std::string_view::npos) {
+    // NAME:PASSWORD would put the password on the command line.
+    why = "--user takes only a name; the password comes from HOPSA_PORTAL_PASSWORD or standard input";
+    return false;
+  }
+  o.userNames.emplace_back(v);
+  return true;
+}
+
+bool SetPlanck(std::string_view v, SimulatorOptions& o, std::string&) {
+  int32_t planck = 0;
+  if (!ToNumber(v, planck)) return false;
+  o.planck = planck;
+  return true;
+}
+
+bool SetTokenIdle(std::string_view v, SimulatorOptions& o, std::string&) {
+  int64_t seconds = 0;
+  if (!ToNumber(v, seconds) || seconds < 0 || seconds > 100LL * 365 * 24 * 3600) return false;
+  o.tokenIdleSeconds = seconds;
+  return true;
+}
+
+bool SetHashCost(std::string_view v, SimulatorOptions& o, std::string&) {
+  if (v != "interactive" && v != "min") return false;
+  o.hashCost = v == "min" ? HashCost::Min : HashCost::Interactive;
+  return true;
+}
+
+bool AddFault(std::string_view v, SimulatorOptions& o, std::string& why) {
+  ParsedFault p = ParseFault(v);
+  if (!p.fault) {
+    why = "--fault: " + p.error;
+    return false;
+  }
+  o.faults.emplace_back(p.targetURI, *p.fault);
+  return true;
+}
+
+bool AddAnswer(std::string_view v, SimulatorOptions& o, std::string& why) {
+  std::string file;
+  ParsedFault p = ParseAnswerOption(v, file);
+  if (!p.fault) {
+    why = "--answer: " + p.error;
+    return false;
+  }
+  std::optional<std::string> body = ReadFile(file);
+  if (!body) {
+    why = "--answer: cannot read " + file;
+    return false;
+  }
+  p.fault->body = std::move(*body);
+  o.faults.emplace_back(p.targetURI, *p.fault);
+  return true;
+}
+
+// Every option but --help, in the order of the usage text.
+constexpr Option kOptions[] = {
+    {"--port", "needs a port number from 0 to 65535", SetPort<&SimulatorOptions::httpsPort>},
+    {"--http-port", "needs a port number from 0 to 65535", SetPort<&SimulatorOptions::httpPort>},
+    {"--data", "needs a folder", SetText<&SimulatorOptions::dataFolder>},
+    {"--db", "needs a file (or :memory:)", SetText<&SimulatorOptions::dbPath>},
+    {"--config", "needs a file", SetText<&SimulatorOptions::configPath>},
+    {"--demo", "", SetFlag<&SimulatorOptions::demo>},
+    {"--app", "needs UUID[:NAME]", AddApp},
+    {"--app-version", "needs a version text", SetText<&SimulatorOptions::appVersion>},
+    {"--app-slots", "needs a number from 0 to 1000", SetSlots},
+    {"--app-save-state", "needs on or off", SetSwitch<&SimulatorOptions::appSaveState>},
+    {"--app-save-score", "needs on or off", SetSwitch<&SimulatorOptions::appSaveScore>},
+    {"--user", "needs a user name", AddUser},
+    {"--planck", "needs a 32-bit signed integer", SetPlanck},
+    {"--token-idle", "needs a number of seconds (0: never)", SetTokenIdle},
+    {"--hash-cost", "needs interactive or min", SetHashCost},
+    {"--fault", "needs OP=KIND[:VALUE][@COUNT]", AddFault},
+    {"--answer", "needs OP=FILE[@COUNT]", AddAnswer},
+    {"--record", "needs a file", SetText<&SimulatorOptions::recordPath>},
+    {"--web", "needs a folder", SetText<&SimulatorOptions::webDir>},
+    {"--verbose", "", SetFlag<&SimulatorOptions::verbose>},
+    {"--list", "", SetFlag<&SimulatorOptions::list>, true},
+};
+
+// The option of that flag; an admin-only one only in admin mode.
+const Option* FindOption(std::string_view flag, bool admin) {
+  for (const Option& option : kOptions)
+    if (option.flag == flag && (admin || !option.adminOnly)) return &option;
+  return nullptr;
 }
 
 }  // namespace
@@ -73,101 +226,21 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return cl;
   };
   for (; i < args.size(); ++i) {
-    std::string_view flag = args[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
-    std::string_view v;
+    const std::string_view flag = args[i];
     if (flag == "--help" || flag == "-h") {
       cl.help = true;
       return cl;
-    } else if (flag == "--demo") {
-      o.demo = true;
-    } else if (flag == "--verbose") {
-      o.verbose = true;
-    } else if (flag == "--list" && o.admin) {
-      o.list = true;
-    } else if (flag == "--port" || flag == "--http-port") {
-      int port = 0;
-      if (!value(v) || !ToNumber(v, port) || port < 0 || port > 65535) {
-        return fail(std::string(flag) + " needs a port number from 0 to 65535");
-      }
-      (flag == "--port" ? o.httpsPort : o.httpPort) = port;
-    } else if (flag == "--data") {
-      if (!value(v) || v.empty()) return fail("--data needs a folder");
-      o.dataFolder = std::filesystem::path(v);
-    } else if (flag == "--db") {
-      if (!value(v) || v.empty()) return fail("--db needs a file (or :memory:)");
-      o.dbPath = std::string(v);
-    } else if (flag == "--config") {
-      if (!value(v) || v.empty()) return fail("--config needs a file");
-      o.configPath = std::filesystem::path(v);
-    } else if (flag == "--app") {
-      if (!value(v)) return fail("--app needs UUID[:NAME]");
-      size_t colon = v.find(':');
-      AppSetting app{std::string(v.substr(0, colon)), std::nullopt};
-      if (colon != std::string_view::npos) app.name = std::string(v.substr(colon + 1));
-      if (!NormaliseUuid(app.uuid)) return fail("--app: \"" + app.uuid + "\" is not a UUID");
-      if (app.name && app.name->empty()) return fail("--app: the name after ':' is empty");
-      o.apps.push_back(std::move(app));
-    } else if (flag == "--app-version") {
-      if (!value(v) || v.empty()) return fail("--app-version needs a version text");
-      o.appVersion = std::string(v);
-    } else if (flag == "--app-slots") {
-      int32_t slots = 0;
-      if (!value(v) || !ToNumber(v, slots) || slots < 0 || slots > 1000) {
-        return fail("--app-slots needs a number from 0 to 1000");
-      }
-      o.appSlots = slots;
-    } else if (flag == "--app-save-state" || flag == "--app-save-score") {
-      bool on = false;
-      if (!value(v) || !ToSwitch(v, on)) return fail(std::string(flag) + " needs on or off");
-      (flag == "--app-save-state" ? o.appSaveState : o.appSaveScore) = on;
-    } else if (flag == "--user") {
-      if (!value(v) || v.empty()) return fail("--user needs a user name");
-      if (v.find('=') != std::string_view::npos || v.find(':') != std::string_view::npos) {
-        // NAME:PASSWORD would put the password on the command line.
-        return fail("--user takes only a name; the password comes from HOPSA_PORTAL_PASSWORD or standard input");
-      }
-      o.userNames.emplace_back(v);
-    } else if (flag == "--planck") {
-      int32_t planck = 0;
-      if (!value(v) || !ToNumber(v, planck)) return fail("--planck needs a 32-bit signed integer");
-      o.planck = planck;
-    } else if (flag == "--token-idle") {
-      int64_t seconds = 0;
-      if (!value(v) || !ToNumber(v, seconds) || seconds < 0 || seconds > 100LL * 365 * 24 * 3600) {
-        return fail("--token-idle needs a number of seconds (0: never)");
-      }
-      o.tokenIdleSeconds = seconds;
-    } else if (flag == "--hash-cost") {
-      if (!value(v) || (v != "interactive" && v != "min")) return fail("--hash-cost needs interactive or min");
-      o.hashCost = v == "min" ? HashCost::Min : HashCost::Interactive;
-    } else if (flag == "--fault") {
-      if (!value(v)) return fail("--fault needs OP=KIND[:VALUE][@COUNT]");
-      ParsedFault p = ParseFault(v);
-      if (!p.fault) return fail("--fault: " + p.error);
-      o.faults.emplace_back(p.targetURI, *p.fault);
-    } else if (flag == "--answer") {
-      if (!value(v)) return fail("--answer needs OP=FILE[@COUNT]");
-      std::string file;
-      ParsedFault p = ParseAnswerOption(v, file);
-      if (!p.fault) return fail("--answer: " + p.error);
-      std::optional<std::string> body = ReadFile(file);
-      if (!body) return fail("--answer: cannot read " + file);
-      p.fault->body = std::move(*body);
-      o.faults.emplace_back(p.targetURI, *p.fault);
-    } else if (flag == "--record") {
-      if (!value(v) || v.empty()) return fail("--record needs a file");
-      o.recordPath = std::filesystem::path(v);
-    } else if (flag == "--web") {
-      if (!value(v) || v.empty()) return fail("--web needs a folder");
-      o.webDir = std::filesystem::path(v);
-    } else {
-      return fail("unknown option \"" + std::string(flag) + "\"");
     }
+    const Option* option = FindOption(flag, o.admin);
+    if (!option) return fail("unknown option \"" + std::string(flag) + "\"");
+    const std::string needs = std::string(flag) + " " + std::string(option->needs);
+    std::string_view value;
+    if (!option->needs.empty()) {
+      if (i + 1 >= args.size()) return fail(needs);
+      value = args[++i];
+    }
+    std::string why;
+    if (!option->take(value, o, why)) return fail(why.empty() ? needs : why);
   }
   cl.options = std::move(o);
   return cl;

@@ -54,8 +54,10 @@ void Settings::Awake() {
   // also when the focus moves on: only the key counts).
   for (const Ref<InputField>& field : {Interface::FormLogin::inputFieldUser, Interface::FormLogin::inputFieldPassword})
     if (InputField* f = field.get())
-      f->onEndEdit.AddListener([self = Ref<Settings>(this)](const std::string&) {
-        if (self && Input::GetKeyDown(Key::Return)) self->ButtonLoginHandler_Inspector();
+      f->onEndEdit.AddListener([self = Ref<Settings>(this), field](const std::string&) {
+        if (!self) return;
+        self->loginField_ = field;  // where a refused login puts the focus back
+        if (Input::GetKeyDown(Key::Return)) self->ButtonLoginHandler_Inspector();
       });
   if (RegisterCheck* check = registerCheck.get()) {
     check->onPassed = [self = Ref<Settings>(this)] {
@@ -100,9 +102,10 @@ void Settings::OnLoadCallback(const std::string& scene, int) {
 void Settings::Show() { SetActive(Interface::Menu::body, true); }
 void Settings::Hide() { SetActive(Interface::Menu::body, false); }
 
-// Escape closes the open menu as its button would (or the register check first).
+// Escape, or a pad's B, closes the open menu as its button would (or the
+// register check first), as B goes back in every other menu.
 void Settings::Update() {
-  if (instance.get() != this || !Input::GetKeyDown(Key::Escape)) return;
+  if (instance.get() != this || !(Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::PadB))) return;
   if (statusMenu != StatusMenu::OPENED) return;
   GameObject* bar = Interface::Menu::body.get();
   if (!bar || !bar->activeInHierarchy()) return;
@@ -140,6 +143,7 @@ void Settings::ButtonLoginHandler_Inspector() {
   ClearConsole();
   if (statusButtons != StatusButtons::ENABLED || !ValidateFormLogin()) {
     UpdateComponents();
+    if (statusButtons == StatusButtons::ENABLED) RefocusLoginField();
     return;
   }
   network::Token* token = RestAPI::tokenService.get();
@@ -153,8 +157,10 @@ void Settings::ButtonLoginHandler_Inspector() {
   credentials = {Interface::FormLogin::inputFieldUser->text(), Interface::FormLogin::inputFieldPassword->text()};
   if (RestAPI::Token().empty())
     token->CreateToken(RestAPI::Uuid());
-  else
+  else {
+    statusAsked_ = true;
     token->GetStatus(RestAPI::Token());
+  }
   Tracker::Track(A::SETTINGS_LOGIN);
 }
 
@@ -186,6 +192,16 @@ void Settings::OpenRegisterAddress() {
 
 // ---- service answers ----
 
+bool Settings::RenewSession() {
+  network::Token* token = RestAPI::tokenService.get();
+  if (!token || statusButtons != StatusButtons::ENABLED) return false;
+  statusButtons = StatusButtons::DISABLED;
+  loginMethod = LoginMethod::AUTO;
+  UpdateComponents();
+  token->CreateToken(RestAPI::Uuid());
+  return true;
+}
+
 void Settings::RestApiInitHandler(const network::events::RestAPIEventResponse& r) {
   if (r.eventStatus != network::events::SimpleStatus::OK) return;  // no services: the buttons stay disabled
   loginMethod = LoginMethod::AUTO;
@@ -200,6 +216,7 @@ void Settings::CreateTokenHandler(const network::events::Token_CreateTokenEventR
     if (loginMethod == LoginMethod::MANUAL) PrintError(network::events::EnumName(r.eventStatus), kHttpErrorText);
     UpdateComponents();
     Publish(Type::TOKEN, Status::ERROR);
+    if (loginMethod == LoginMethod::MANUAL) RefocusLoginField();
     return;
   }
   Publish(Type::TOKEN, Status::OK);
@@ -221,6 +238,8 @@ void Settings::CreateTokenHandler(const network::events::Token_CreateTokenEventR
 }
 
 void Settings::GetTokenStatusHandler(const network::events::Token_GetStatusEventResponse& r) {
+  if (!statusAsked_) return;  // not the manual login's question
+  statusAsked_ = false;
   network::Token* token = RestAPI::tokenService.get();
   switch (r.eventStatus) {
     case OperationStatus::ERROR:  // dead, and emptied: a new token first
@@ -234,6 +253,7 @@ void Settings::GetTokenStatusHandler(const network::events::Token_GetStatusEvent
       PrintError(network::events::EnumName(r.eventStatus), "");
       statusButtons = StatusButtons::ENABLED;
       UpdateComponents();
+      RefocusLoginField();
       return;
   }
 }
@@ -251,6 +271,7 @@ void Settings::LoginHandler(const network::events::Token_LoginEventResponse& r) 
       Publish(Type::LOGIN_MANUAL, Status::ERROR);
       statusButtons = StatusButtons::ENABLED;
       UpdateComponents();
+      RefocusLoginField();
     }
     return;
   }
@@ -319,8 +340,26 @@ void Settings::FocusForm() {
     }
     return;
   }
+  // Signed in: the focus starts on the menu button, which only closes the
+  // menu. Enter is also Home's play key, so a stray one must not log out;
+  // the player moves the focus to the logout button first.
   if (GameObject* logout = Interface::FormLogout::body.get(); logout && logout->activeInHierarchy())
-    if (Button* b = logout->GetComponentInChildren<Button>()) b->Select();
+    if (Image* bar = Interface::Menu::button.get())
+      if (Button* b = bar->gameObject().GetComponent<Button>()) b->Select();
+}
+
+// After a refused or failed manual login the field the player was in takes
+// the focus and edits again: typing and BackSpace work at once, as before
+// the attempt (Return had ended the field's edit to send the form).
+void Settings::RefocusLoginField() {
+  if (statusMenu != StatusMenu::OPENED || RestAPI::UserLogged) return;
+  GameObject* login = Interface::FormLogin::body.get();
+  if (!login || !login->activeInHierarchy()) return;
+  InputField* field = loginField_.get();
+  if (!field) field = Interface::FormLogin::inputFieldUser.get();
+  if (!field) return;
+  field->Select();
+  field->ActivateInputField();
 }
 
 // ---- display ----

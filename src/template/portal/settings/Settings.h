@@ -12,6 +12,10 @@
 #include "template/portal/settings/Colors.h"
 #include "template/portal/settings/Sprites.h"
 
+namespace hopsa {
+class InputField;
+}
+
 namespace hopsa::settings {
 
 class RegisterCheck;
@@ -39,9 +43,11 @@ const char* EnumName(LoginMethod m);
 // its service client first, then the settings object, then the bootstrap
 // component, which publishes INIT at its own creation.
 //
-// The keyboard road: opening the menu focuses the nickname field (or the
-// logout button), Return in either field logs in, Escape closes the menu
-// through the menu button's handler.
+// The keyboard road: opening the menu focuses the nickname field (or, signed
+// in, the menu button, so a stray Enter only closes it), Return in either
+// field logs in, a refused or failed login puts the focus back in the field
+// it came from, Escape (or a pad's B) closes the menu through the menu
+// button's handler.
 class Settings : public Component, public network::events::SettingsChannelHost {
  public:
   static inline Ref<Settings> instance;
@@ -81,6 +87,13 @@ class Settings : public Component, public network::events::SettingsChannelHost {
   // Brings the bar, forms, console and background in line with the state.
   void UpdateComponents();
 
+  // A new session for a player whose token died while logged in: the
+  // automatic login from the stored credentials (createToken, then login),
+  // which publishes TOKEN and LOGIN_AUTO as at start. False, doing nothing,
+  // while another login is under way or before the automatic login at start
+  // has ended.
+  bool RenewSession();
+
   // Console texts.
   static constexpr const char* kLoginRefusedText = "Uživatele se nepodařilo přihlásit.\nZkontroluj přezdívku a heslo.";
   static constexpr const char* kNetworkErrorText = "Uživatele se nepodařilo přihlásit.\nPřipojení k internetu není dostupné.";
@@ -108,15 +121,20 @@ class Settings : public Component, public network::events::SettingsChannelHost {
   void UpdateBackground();
 
   void Publish(Type type, Status status);
+  // Set while a manual login waits for its token's status: only that answer
+  // is the menu's (the save game asks too, for its own reasons).
+  bool statusAsked_ = false;
   void SetPlaceholdersDefault();
   void ClearConsole();
   // The keyboard focus for the open menu: the nickname field (editing) or
   // the logout button.
   void FocusForm();
+  void RefocusLoginField();
   void OpenRegisterAddress();
 
   std::string zubrakUrl_;
   int sceneLoaded_ = 0;
+  Ref<InputField> loginField_;  // the login form's field edited last
 };
 
 }  // namespace hopsa::settings
