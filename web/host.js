@@ -22,6 +22,8 @@
     targetServer: 'TEST',
     appConfig: {player: {logged: 'false', nick: ''}, flashvars: {sessionTicket: 0}}
   };
+  // A visit that cannot be had (no network, the portal away) starts the game
+  // logged out: the page's help line tells the adult, the game says nothing.
   function loadVisit() {
     var got = Promise.resolve();
     if (params.has('visit')) {
@@ -32,11 +34,21 @@
         visit.token = String(v.token || '');
         visit.targetServer = String(v.targetServer || 'TEST');
         visit.appConfig = v.appConfig || visit.appConfig;
+      }, function (err) {
+        console.info('No visit (' + err.message + '): the game starts logged out');
+        helpLine(navigator.onLine === false ?
+          'Bez připojení k internetu: hra běží bez přihlášení a od začátku; postup se teď neukládá.' :
+          'Portál teď neodpovídá: hra běží bez přihlášení a od začátku; postup se teď neukládá.');
       });
     }
     return got.then(function () {
       if (params.has('server')) visit.targetServer = params.get('server');
     });
+  }
+  function helpLine(message) {
+    var line = document.getElementById('help-line');
+    line.textContent = message;
+    line.hidden = false;
   }
   // The portal configuration of the portal serving this page: its hosts are
   // this origin's, so the page and the service share it. A page served
@@ -44,7 +56,7 @@
   function loadPageConfig() {
     return fetch('portal-config.json', {cache: 'no-store'}).then(function (r) {
       return r.status === 200 ? r.text() : null;
-    }, function () { return null; });
+    }).catch(function () { return null; });
   }
 
   var events = [];  // what the game told the page, for the page's tests
@@ -113,6 +125,7 @@
   // the address asks for another) and that scene's pictures are in.
   window.addEventListener('hopsa-scene', function (e) {
     if (e.detail === 'Intro' || homeShown) return;
+    if (!Module.hopsaIntroEnd) Module.hopsaIntroEnd = performance.now();
     // The scene asks for its pictures when it first draws: two animation
     // frames later every one of them is on its way.
     var frames = 0;
@@ -121,7 +134,9 @@
         frames++;
         return requestAnimationFrame(wait);
       }
-      if (parts.pictures < 1) return setTimeout(wait, 30);
+      // Every picture the scene asked for is in (those loaded ahead of it never count as waiting).
+      var loads = window.hopsaGame ? window.hopsaGame.loads() : {done: 0, total: 1};
+      if (loads.done < loads.total) return setTimeout(wait, 30);
       homeShown = true;
       Module.hopsaHomeReady = performance.now();
       parts.data = parts.code = 1;
@@ -140,7 +155,9 @@
   mute.addEventListener('click', function () {
     muted = !muted;
     mute.setAttribute('aria-pressed', String(muted));
-    mute.textContent = muted ? 'Zvuk: vypnutý' : 'Zvuk: zapnutý';
+    var label = muted ? 'Zvuk: vypnutý' : 'Zvuk: zapnutý';
+    mute.setAttribute('aria-label', label);
+    mute.title = label;
     toGame('SoundMute', muted ? 'true' : 'false');
     document.getElementById('canvas').focus();
   });
@@ -157,15 +174,34 @@
   });
 
   // ---- loading the game ----
-  // The code is fetched here (with progress) and handed to the runtime.
+  // The game's files by their versioned names (written into the page by
+  // scripts/build-web; an unbuilt page uses the plain names).
+  var files = {};
+  try { files = JSON.parse(document.getElementById('hopsa-files').textContent || '{}'); } catch (err) {}
+  var file = function (name) { return files[name] || name; };
+  Module.locateFile = function (name) { return file(name); };
+  // A download that moves no byte for this long, or fails, stops the loading
+  // with a message and one retry button ("?stall=MS" sets it for tests).
+  var stallMs = Number(params.get('stall')) > 0 ? Number(params.get('stall')) : 15000;
+  window.hopsaHost.stallMs = stallMs;
+
+  // Fetches `url` whole, reporting progress; rejects when it fails or stalls.
   function fetchWithProgress(url, onProgress) {
-    return fetch(url).then(function (r) {
+    var abort = new AbortController(), timer = 0, stalled = false;
+    var watch = function () {
+      clearTimeout(timer);
+      timer = setTimeout(function () { stalled = true; abort.abort(); }, stallMs);
+    };
+    watch();
+    return fetch(url, {signal: abort.signal}).then(function (r) {
       if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
       var total = Number(r.headers.get('Content-Length')) || 0;
-      if (!r.body || !total || r.headers.get('Content-Encoding')) return r.arrayBuffer();
+      if (r.headers.get('Content-Encoding')) total = 0;  // the length is of the compressed body
+      if (!r.body) return r.arrayBuffer();
       var reader = r.body.getReader(), got = 0, chunks = [];
       var pump = function () {
         return reader.read().then(function (step) {
+          watch();
           if (step.done) {
             var out = new Uint8Array(got), at = 0;
             chunks.forEach(function (c) { out.set(c, at); at += c.length; });
@@ -173,46 +209,90 @@
           }
           chunks.push(step.value);
           got += step.value.length;
-          onProgress(got / total);
+          if (total && onProgress) onProgress(Math.min(1, got / total));
           return pump();
         });
       };
       return pump();
+    }).then(function (body) {
+      clearTimeout(timer);
+      return body;
+    }, function (err) {
+      clearTimeout(timer);
+      throw stalled ? new Error(url + ': no data for ' + stallMs / 1000 + ' s') : err;
     });
   }
-  function addScript(src) {
-    return new Promise(function (ok, no) {
-      var s = document.createElement('script');
-      s.src = src;
-      s.onload = ok;
-      s.onerror = function () { no(new Error('cannot load ' + src)); };
-      document.body.appendChild(s);
+  // Each file is fetched once; a failed one is fetched again by the retry.
+  var got = {};
+  function once(name, make) {
+    if (!got[name]) got[name] = make().catch(function (err) { delete got[name]; throw err; });
+    return got[name];
+  }
+  function runScript(name, source) {
+    var s = document.createElement('script');
+    s.textContent = new TextDecoder().decode(source) + '\n//# sourceURL=' + file(name);
+    document.body.appendChild(s);
+  }
+  var started = false;
+  function load() {
+    document.getElementById('retry').hidden = true;
+    text.textContent = 'Načítám…';
+    return Promise.all([
+      once('assets.json', function () {
+        return fetchWithProgress(file('assets.json')).then(function (b) { return JSON.parse(new TextDecoder().decode(b)); });
+      }),
+      once('hopsa.wasm', function () {
+        return fetchWithProgress(file('hopsa.wasm'), function (f) { parts.code = 0.9 * f; showProgress(); });
+      }),
+      once('hopsa-data.data', function () {
+        return fetchWithProgress(file('hopsa-data.data'), function (f) { parts.data = f; showProgress(); });
+      }),
+      once('hopsa.js', function () { return fetchWithProgress(file('hopsa.js')); }),
+      once('visit', loadVisit),
+      once('config', loadPageConfig)
+    ]).then(function (all) {
+      if (started) return;
+      started = true;
+      Module.hopsaAssets = all[0];
+      Module.wasmBinary = all[1];
+      // The data package's loader takes the package fetched here.
+      var data = all[2];
+      Module.getPreloadedPackage = function () { return data; };
+      var pageConfig = all[5];
+      if (pageConfig) {
+        // Read by the game at its start (src/app/web_main.cpp).
+        Module.preRun.push(function () { Module.FS_createDataFile('/', 'portal-config.json', pageConfig, true, true, true); });
+      }
+      parts.code = parts.data = 1;
+      showProgress();
+      // Home's pictures and sounds start loading while the Intro plays.
+      Module.hopsaFirstLoads = (all[0].home || []);
+      runScript('hopsa.js', all[3]);
+    }).catch(function (err) {
+      console.warn('Loading stopped: ' + err.message);
+      text.textContent = 'Hru se nepodařilo načíst. Zkontrolujte připojení k internetu.';
+      var retry = document.getElementById('retry');
+      retry.hidden = false;
+      retry.focus();
+    });
+  }
+  document.getElementById('retry').addEventListener('click', load);
+  load();
+
+  // ---- installable and offline: the service worker (sw.js) ----
+  // Registered once Home is ready, so its precaching does not compete with
+  // the files the player waits for.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('hopsa-home-ready', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (err) {
+        console.info('No offline copy: ' + err.message);
+      });
     });
   }
 
-  Promise.all([
-    fetch('assets.json').then(function (r) {
-      if (!r.ok) throw new Error('assets.json: HTTP ' + r.status);
-      return r.json();
-    }),
-    fetchWithProgress('hopsa.wasm', function (f) { parts.code = f; showProgress(); }),
-    loadVisit(),
-    loadPageConfig()
-  ]).then(function (got) {
-    Module.hopsaAssets = got[0];
-    Module.wasmBinary = got[1];
-    var pageConfig = got[3];
-    if (pageConfig) {
-      // Read by the game at its start (src/app/web_main.cpp).
-      Module.preRun.push(function () { FS.writeFile('/portal-config.json', pageConfig); });
-    }
-    parts.code = 1;
-    showProgress();
-    return addScript('hopsa-data.js');
-  }).then(function () {
-    return addScript('hopsa.js');
-  }).catch(function (err) {
-    fail('Hru se nepodařilo načíst: ' + err.message);
+  // ---- a page for small hands: no long-press menu over the game ----
+  document.addEventListener('contextmenu', function (e) {
+    if (!e.target.closest || !e.target.closest('dialog')) e.preventDefault();
   });
   document.getElementById('canvas').focus();
 })();

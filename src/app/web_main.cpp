@@ -60,7 +60,8 @@ std::vector<std::string> FlagsFromQuery(const std::string& query) {
     const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
     bool plain = !key.empty();
     for (char c : key) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-');
-    if (key == "visit" || key == "server") continue;  // the page's own: who visits, the page's server answer
+    // The page's own: who visits, the page's server answer, its stall time-out.
+    if (key == "visit" || key == "server" || key == "stall") continue;
     if (key == "trace") {
       // The trace goes to the page (window.hopsaGame.trace()), not to a file.
       gTraceToPage = true;
@@ -162,6 +163,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hopsa_web_completed_ticks() {
   return n;
 }
 
+// For the page's tests: the engine clock (seconds), which stands still while
+// the page shows no frames.
+extern "C" EMSCRIPTEN_KEEPALIVE double hopsa_web_engine_time() { return hopsa::Time::timeAsDouble; }
 // For the page's tests: where the object named `name` (the first active one,
 // else the first) is drawn this frame, in canvas pixels: out = {x, y, w, h,
 // active (1/0), frame number}. A sprite's rectangle is the main camera's

@@ -1,6 +1,6 @@
 // A check of the browser services' JS side, run by the browser suite
 // (tests/web/services.test.mjs) in a page of its own: preferences through
-// localStorage, gzip through pako, HTTP POST through fetch, the page bridge
+// localStorage, gzip (fflate, linked in), HTTP POST through fetch, the page bridge
 // and the credential store. Each result is one console line
 // "selftest NAME ok" or "selftest NAME FAIL: why"; "selftest done" ends it.
 #include <emscripten/emscripten.h>

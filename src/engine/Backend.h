@@ -20,6 +20,12 @@ class Backend {
   virtual IAudioDevice* Audio() = 0;
   // Called after drawing; shows the frame (desktop) or keeps it for a screenshot.
   virtual void Present() {}
+  // Called instead of Present when the frame drew exactly what the last one
+  // did, so nothing was drawn (Graphics::Draw).
+  virtual void Unchanged() {}
+  // True when this frame must be drawn and presented even if nothing in it
+  // changed (a screenshot of it is due).
+  virtual bool WantsFullFrame() { return false; }
   // The script of input this backend replays; null where input comes only
   // from a real device.
   virtual InputScript* Script() { return nullptr; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Camera.h"
+#include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteRenderer.h"
@@ -22,6 +23,11 @@ bool Visible(const Component* c) { return !c->IsDestroyed() && c->isActiveAndEna
 std::vector<SpriteRenderer*> gSpriteScratch;
 std::vector<UIDrawItem> gUIScratch;
 std::vector<Canvas*> gCanvasScratch;
+
+// The frame being recorded and the last one drawn, with the renderer it went to.
+DrawList gFrame, gShown;
+uint64_t gShownOn = 0;
+bool gInvalid = true;
 
 void CollectTree(GameObject& o, std::vector<UIDrawItem>& out) {
   if (!o.activeSelf() || o.IsDestroyed()) return;
@@ -72,8 +78,10 @@ void Graphics::CollectUI(std::vector<UIDrawItem>& out) {
   for (auto* c : gCanvasScratch) CollectTree(c->gameObject(), out);
 }
 
-void Graphics::Draw(IRenderer& r) {
-  Canvas::SetScreenSize(r.ScreenSize());
+void Graphics::Record(IRenderer& target, DrawList& frame) {
+  frame.Reset(target.ScreenSize());
+  Canvas::SetScreenSize(frame.screen);
+  DrawRecorder r(target, frame);
   Camera* cam = Camera::main();
   r.Clear(cam ? cam->backgroundColor : Color::Black());
   if (cam) {
@@ -85,9 +93,11 @@ void Graphics::Draw(IRenderer& r) {
       Vec2 c = cam->WorldToScreen(p);
       float w = std::abs(size.x) * ppu, h = std::abs(size.y) * ppu;
       bool flip = s->flipX != (size.x < 0);
+      r.SetLayer(s->layer);
       r.DrawSprite(*s->sprite, Rect{c.x - w / 2, c.y - h / 2, w, h}, s->transform().WorldRotationZ(), s->color, flip);
     }
   }
+  r.SetLayer(0);
   CollectUI(gUIScratch);
   for (auto& item : gUIScratch) item.element->DrawUI(r, item.rect);
   if (Selectable* sel = EventSystem::selected(); sel && Visible(sel)) {
@@ -104,6 +114,19 @@ void Graphics::Draw(IRenderer& r) {
     r.OutlineRect(Rect{outer.x + in, outer.y + in, outer.w - 2 * in, outer.h - 2 * in}, dark, edge);
   }
 }
+
+bool Graphics::Draw(IRenderer& r) {
+  Record(r, gFrame);
+  // What is on the target already is this very frame: nothing to draw or show.
+  if (!gInvalid && gShownOn == r.serial() && !r.Stale() && gFrame == gShown) return false;
+  r.DrawFrame(gFrame);
+  std::swap(gFrame, gShown);
+  gShownOn = r.serial();
+  gInvalid = false;
+  return true;
+}
+
+void Graphics::Invalidate() { gInvalid = true; }
 
 // ---- Camera ----
 

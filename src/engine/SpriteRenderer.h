@@ -14,6 +14,10 @@ class SpriteRenderer : public Component {
   Color color = Color::White();
   int sortingOrder = 0;
   bool flipX = false;
+  // Sprites of one nonzero layer drawn one after another at the bottom of the
+  // frame form a layer a renderer may compose apart from the rest (the page
+  // moves it as a whole); 0 is drawn with everything else.
+  int layer = 0;
 
   Vec2 WorldSize() const;  // in world units, scale applied
   void Awake() override;

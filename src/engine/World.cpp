@@ -34,6 +34,7 @@ void World::Reset() {
   Input::Reset();
   EventSystem::Reset();
   Audio::Reset();
+  Graphics::Invalidate();
   Time::time = 0;
   Time::timeAsDouble = 0;
   Time::deltaTime = 0;
@@ -160,8 +161,13 @@ void World::Frame(double realDelta) {
   Audio::Step();
 
   if (backend_) {
-    if (IRenderer* r = backend_->Renderer()) Graphics::Draw(*r);
-    backend_->Present();
+    // A frame that draws what is on the screen already is not presented again.
+    IRenderer* r = backend_->Renderer();
+    if (backend_->WantsFullFrame()) Graphics::Invalidate();
+    if (!r || Graphics::Draw(*r))
+      backend_->Present();
+    else
+      backend_->Unchanged();
   }
   EndOfFrame();
 }

@@ -100,10 +100,12 @@ GameObject& SpriteObject(const char* name, const char* sprite, Vec3 pos, int ord
 
 // Two copies of a screen-wide picture, the second right of the first; each
 // jumps two widths to the right once it has left the screen on the left.
-void BackgroundStrip(const std::string& name, const char* sprite, float y, int order, float speed) {
+// Both are one drawing layer (`layer`): a renderer may move them as a whole.
+void BackgroundStrip(const std::string& name, const char* sprite, float y, int order, float speed, int layer) {
   for (int i = 0; i < 2; ++i) {
     GameObject& piece = SpriteObject((name + std::to_string(i + 1)).c_str(), sprite,
                                      {static_cast<float>(i) * kBackgroundWidth, y, 0}, order);
+    piece.GetComponent<SpriteRenderer>()->layer = layer;
     piece.AddComponent<HorizontalMove>([speed](HorizontalMove& h) {
       h.width = kBackgroundWidth;
       h.speed = speed;
@@ -232,17 +234,23 @@ void LevelLayout::BackgroundLanesAndNotes() {
   // Background: two layers, each an endless strip of two copies side by side;
   // the far one drifts more slowly than the ground. Then the dark overlay above
   // them, the hit line and the two lanes.
-  BackgroundStrip("BackgroundFar", "Images/Level/BackgroundFar", 0, -20, kFarSpeed);
-  BackgroundStrip("BackgroundNear", "Images/Level/BackgroundNear", kGroundLayerY, -15, kNearSpeed);
+  // These three layers lie under everything else: the browser's page shows
+  // them under its canvas and moves and fades them itself.
+  BackgroundStrip("BackgroundFar", "Images/Level/BackgroundFar", 0, -20, kFarSpeed, 1);
+  BackgroundStrip("BackgroundNear", "Images/Level/BackgroundNear", kGroundLayerY, -15, kNearSpeed, 2);
   GameObject& darkness = SpriteObject("NightmareDarkness", "Images/Level/NightmareOverlay", {0, 0, 0}, -10);
+  darkness.GetComponent<SpriteRenderer>()->layer = 3;
   darkness.AddComponent<NightmareDarkness>();
   GameObject& hitLine = SpriteObject("HitLine", "Images/Level/HitLine", {kHitLineX, (kMachineLaneY + kPlayerLaneY) / 2, 0}, 2);
   hitLine.transform.localScale = Vec3(1, 0.62f, 1);
-  // Behind each lane a soft band, lit while it is that lane's turn.
+  // Behind each lane a soft band, lit while it is that lane's turn (each a
+  // layer of its own, over the three above).
   GameObject& machineLight = SpriteObject("MachineLaneLight", "Images/Level/LaneLight", {0, kMachineLaneY, 0}, 1);
   machineLight.GetComponent<SpriteRenderer>()->color = Color(1.0f, 0.86f, 0.3f, 0);
+  machineLight.GetComponent<SpriteRenderer>()->layer = 4;
   GameObject& playerLight = SpriteObject("PlayerLaneLight", "Images/Level/LaneLight", {0, kPlayerLaneY, 0}, 1);
   playerLight.GetComponent<SpriteRenderer>()->color = Color(0.45f, 1.0f, 0.55f, 0);
+  playerLight.GetComponent<SpriteRenderer>()->layer = 5;
   GameObject& turnLight = GameObject::Create("TurnLight");
   turnLight.AddComponent<TurnLight>([&](TurnLight& t) {
     t.machineLight = machineLight.GetComponent<SpriteRenderer>();

@@ -1,27 +1,19 @@
 // The browser's prefers-reduced-motion is the game's reduced motion until the
 // player chooses: with "reduce" the level's background stands still, without
-// it the background scrolls. Measured on the canvas: a band of hills between
+// it the background scrolls. Measured on what the page shows (the canvas and
+// the backgrounds the page composes under it): a band of hills between
 // the lanes and the tutorial hints, where no note, hint, hero or input area's
 // edge is drawn, in a level without the first level's spoken help (whose
 // lights change the input areas).
 // Needs build/web (scripts/build-web; scripts/test-web builds and runs this).
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { errorsOf, openPage, servedGame, waitForScene } from './support.mjs';
+import { errorsOf, openPage, servedGame, shownPixels, waitForScene } from './support.mjs';
 
 const game = servedGame();
 
-// The band's pixels (a 1280 x 720 canvas; 16:9 view): hills inside the low input area.
-const band = (page) => page.evaluate(() => {
-  const c = document.getElementById('canvas');
-  const x = document.createElement('canvas');
-  x.width = 160;
-  x.height = 20;
-  const g = x.getContext('2d');
-  const sx = c.width / 1280, sy = c.height / 720;
-  g.drawImage(c, 700 * sx, 400 * sy, 480 * sx, 80 * sy, 0, 0, 160, 20);
-  return Array.from(g.getImageData(0, 0, 160, 20).data);
-});
+// The band's pixels (a 1280 x 720 page; 16:9 view): hills inside the low input area.
+const band = (page) => shownPixels(page, {x: 700, y: 400, width: 480, height: 80}, 160, 20);
 const difference = (a, b) => a.reduce((sum, v, i) => sum + Math.abs(v - b[i]), 0) / a.length;
 
 describe('reduced motion from the browser', () => {

@@ -1,4 +1,4 @@
-// The browser services' JS side (localStorage, pako, fetch, the page bridge,
+// The browser services' JS side (localStorage, gzip, fetch, the page bridge,
 // the credential store), checked by src/app/web_selftest.cpp in a page of
 // its own against this suite's server.
 import { after, before, test } from 'node:test';

@@ -216,3 +216,20 @@ export const errorsOf = (messages) => messages.filter((m) =>
 export async function waitForScene(page, name, timeout = 30000) {
   await page.waitForFunction((n) => window.Module && window.Module.hopsaScene === n, name, {timeout});
 }
+
+// What the page shows in `clip` (CSS pixels): the game's canvas over the
+// pictures the page composes under it, from a screenshot, scaled to w x h;
+// RGBA bytes.
+export async function shownPixels(page, clip, w, h) {
+  const png = (await page.screenshot({clip})).toString('base64');
+  return page.evaluate(async ({png, w, h}) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const picture = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+    const x = document.createElement('canvas');
+    x.width = w;
+    x.height = h;
+    const g = x.getContext('2d');
+    g.drawImage(picture, 0, 0, w, h);
+    return Array.from(g.getImageData(0, 0, w, h).data);
+  }, {png, w, h});
+}

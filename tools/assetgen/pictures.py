@@ -852,3 +852,31 @@ def tutorial_touch(left, contrast=False):
     else:
         draw(c, low_symbol(80, 132, 120, ow=5))
     return c.finish()
+
+
+# ----------------------------------------------------------- the web app's icons
+
+def web_icon(S, maskable):
+    """The installed web app's icon: the play button on the game's sky.
+
+    A maskable icon fills its whole square (the launcher cuts its own shape)
+    and keeps the button inside the middle 80 % circle, the safe zone; the
+    plain one is a rounded square with clear corners."""
+    c = Canvas(S, S)
+    sky = vertical_gradient(S, S, SKY_TOP, SKY_BOTTOM)
+    if maskable:
+        c.poly([(0, 0), (S, 0), (S, S), (0, S)], SKY_TOP)
+    else:
+        c.poly(rrect(0, 0, S, S, S * 0.2), SKY_TOP)
+    img = sky.copy()
+    img.putalpha(c.finish().split()[3])
+    c = Canvas(S, S)
+    c.poly(ellipse(S * 0.5, S * 0.83, S * 0.4, S * 0.09), (110, 200, 90))
+    for x, y, r in ((0.24, 0.2, 0.05), (0.78, 0.26, 0.04)):
+        c.poly(rounded_star(S * x, S * y, S * r, S * r * 0.45), YELLOW, OUTLINE, S * 0.008)
+    img = Image.alpha_composite(img, c.finish())
+    button_size = int(S * (0.56 if maskable else 0.66))
+    button = play_button().resize((button_size, button_size), Image.LANCZOS)
+    at = ((S - button_size) // 2, int(S * 0.5 - button_size * 0.5))
+    img.alpha_composite(button, at)
+    return img

@@ -6,6 +6,7 @@
 #include <SDL2/SDL_image.h>
 
 #include "engine/Audio.h"
+#include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -200,6 +201,11 @@ void DesktopBackend::HandleEvent(const SDL_Event& e, InputState& in, EventTime t
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateScale();
+      // What the window shows may be gone (uncovered, restored, resized):
+      // the next frame is drawn and presented even if nothing in it changed.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        Graphics::Invalidate();
       break;
     default: break;
   }
@@ -303,6 +309,7 @@ void DesktopBackend::Present() {
   PumpEvents();
   SDL_RenderPresent(window_->renderer());
   PumpEvents();
+  presented_ = true;
 }
 
 void DesktopBackend::StepFrame(bool lastFrame) {
@@ -321,11 +328,12 @@ void DesktopBackend::StepFrame(bool lastFrame) {
   World::Get().Frame(dt);
   frameSeconds_ = -1;
   ++frames_;
-  // Without vsync (software renderer) or while minimised (presenting does
-  // not wait then) the loop sleeps out the rest of the frame, a millisecond
-  // at a time with a pump after each, so that events keep their time.
+  // Without vsync (software renderer), while minimised (presenting does
+  // not wait then) or after a frame that changed nothing (and was not
+  // presented) the loop sleeps out the rest of the frame, a millisecond at a
+  // time with a pump after each, so that events keep their time.
   bool hidden = (SDL_GetWindowFlags(window_->window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-  if ((!hasVsync() || hidden) && options_.fpsCap > 0) {
+  if ((!hasVsync() || hidden || !presented_) && options_.fpsCap > 0) {
     const double end = static_cast<double>(start) / freq + 1.0 / options_.fpsCap;
     for (double rest = end - NowSeconds(); rest > 0.001; rest = end - NowSeconds()) {
       SDL_Delay(1);

@@ -77,6 +77,8 @@ class DesktopBackend : public Backend {
   IRenderer* Renderer() override;
   IAudioDevice* Audio() override;
   void Present() override;
+  void Unchanged() override { presented_ = false; }
+  bool WantsFullFrame() override { return screenshotPending_; }
 
   // One frame on the real clock (SDL's performance counter): the time since
   // the previous frame goes to World::Frame; without vsync, or while the
@@ -153,6 +155,7 @@ class DesktopBackend : public Backend {
   uint64_t lastCounter_ = 0;
   int frames_ = 0;
   bool screenshotFailed_ = false;
+  bool presented_ = true;  // the last frame was presented (not unchanged)
 };
 
 }  // namespace hopsa

@@ -24,6 +24,7 @@ int hopsa_web_coarse_pointer();
 
 void hopsa_gfx_clear(float r, float g, float b, float a);
 int hopsa_gfx_known(int id);
+int hopsa_gfx_failed(int id);
 void hopsa_gfx_register(int id, const char* path);
 int hopsa_gfx_sprite(int id, float x, float y, float w, float h, float rot, float r, float g, float b, float a,
                      int flip);
@@ -31,6 +32,24 @@ void hopsa_gfx_fill(float x, float y, float w, float h, float r, float g, float 
 void hopsa_gfx_text(const char* text, float x, float y, float w, float h, float size, float r, float g, float b,
                     float a, int align, int bold);
 void hopsa_gfx_measure(const char* text, float size, int bold, float* outW, float* outH);
+// The page's backdrop under the canvas: element `index` shows sprite `id`'s
+// picture tinted (r, g, b) in the rectangle (canvas pixels) at `alpha`; 1
+// shown (or loading), 2 when the picture cannot be loaded.
+int hopsa_gfx_backdrop(int index, int id, float x, float y, float w, float h, float alpha, int flip, float r,
+                       float g, float b);
+// Ends the backdrop: elements from `count` on are hidden; with `on` the
+// backdrop shows under the canvas in colour (r, g, b), else it is hidden.
+void hopsa_gfx_backdrop_end(int count, int on, float r, float g, float b);
+// Clears the canvas to transparent (the backdrop shows through): only where
+// it was drawn since the last clear.
+void hopsa_gfx_clear_transparent();
+// 1 while the page checks the drawing: the frame is then drawn again into a
+// fresh canvas of its own until hopsa_gfx_check_end compares the two.
+int hopsa_gfx_check_begin();
+void hopsa_gfx_check_end();
+// Counts pictures that finished loading (or failed): a frame drawn before one
+// did may show less than the same frame drawn now.
+int hopsa_gfx_loaded_serial();
 
 int hopsa_audio_available();
 int hopsa_audio_register(int id, const char* path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/DrawList.h"
 #include "platform/web/WebJs.h"
 
 namespace hopsa {
@@ -16,18 +17,90 @@ bool WebRenderer::Resize() {
 
 void WebRenderer::Clear(Color c) { hopsa_gfx_clear(c.r, c.g, c.b, c.a); }
 
-void WebRenderer::DrawSprite(const Sprite& sprite, const Rect& dst, float rotationDegrees, Color tint, bool flipX) {
-  if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0 || sprite.id <= 0) return;
+void WebRenderer::Know(const Sprite& sprite) {
   const auto index = static_cast<size_t>(sprite.id);
   if (index >= known_.size()) known_.resize(index + 1, 0);
   if (!known_[index]) {
     hopsa_gfx_register(sprite.id, sprite.path.c_str());
     known_[index] = 1;
   }
+}
+
+void WebRenderer::DrawSprite(const Sprite& sprite, const Rect& dst, float rotationDegrees, Color tint, bool flipX) {
+  if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0 || sprite.id <= 0) return;
+  Know(sprite);
   int drawn = hopsa_gfx_sprite(sprite.id, dst.x, dst.y, dst.w, dst.h, rotationDegrees, tint.r, tint.g, tint.b,
                                tint.a, flipX ? 1 : 0);
   // A picture that exists but cannot be read still shows where it would be.
   if (drawn == 2) FillRect(dst, Color{1, 0, 1, tint.a});
+}
+
+bool WebRenderer::Stale() { return hopsa_gfx_loaded_serial() != loadedSerial_; }
+
+namespace {
+// A sprite the page can show as a picture element: in a layer and upright
+// (its alpha becomes the element's opacity, its colour a tinted copy).
+bool InBackdrop(const DrawCommand& c) {
+  return c.kind == DrawCommand::Kind::Sprite && c.layer != 0 && c.rotation == 0 && c.sprite && c.sprite->id > 0;
+}
+}  // namespace
+
+void WebRenderer::DrawFrame(const DrawList& frame) {
+  const int serial = hopsa_gfx_loaded_serial();
+  const bool pictureLoaded = serial != loadedSerial_;
+  loadedSerial_ = serial;
+  const auto& commands = frame.commands;
+  size_t i = 0;
+  Color clear = Color::Black();
+  if (i < commands.size() && commands[i].kind == DrawCommand::Kind::Clear) clear = commands[i++].color;
+  const size_t start = i;
+  size_t end = i;
+  // A picture that cannot be read is drawn by the canvas, which marks its place.
+  while (end < commands.size() && InBackdrop(commands[end]) && (Know(*commands[end].sprite), true) &&
+         !hopsa_gfx_failed(commands[end].sprite->id))
+    ++end;
+  const bool transparent = end > start;
+
+  // Each element is told only what changed (a still overlay costs nothing).
+  if (pictureLoaded) backdrop_.clear();
+  size_t shown = 0;
+  for (; i < end; ++i) {
+    const DrawCommand& c = commands[i];
+    if (c.rect.w <= 0 || c.rect.h <= 0 || c.color.a <= 0) continue;
+    if (shown < backdrop_.size() && backdrop_[shown] == c) {
+      ++shown;
+      continue;
+    }
+    hopsa_gfx_backdrop(static_cast<int>(shown), c.sprite->id, c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.color.a,
+                       c.flipX ? 1 : 0, c.color.r, c.color.g, c.color.b);
+    if (shown < backdrop_.size())
+      backdrop_[shown] = c;
+    else
+      backdrop_.push_back(c);
+    ++shown;
+  }
+  if (shown != backdrop_.size() || transparent != lastTransparent_ || !(clear == lastClear_) || !haveLast_) {
+    backdrop_.resize(shown);
+    hopsa_gfx_backdrop_end(static_cast<int>(shown), transparent ? 1 : 0, clear.r, clear.g, clear.b);
+  }
+
+  if (transparent)
+    hopsa_gfx_clear_transparent();
+  else
+    Clear(clear);
+  for (size_t k = end; k < commands.size(); ++k) frame.Play(commands[k], *this);
+  // The page's check: the frame drawn into a fresh canvas gives the same pixels.
+  if (hopsa_gfx_check_begin()) {
+    if (transparent)
+      hopsa_gfx_clear_transparent();
+    else
+      Clear(clear);
+    for (size_t k = end; k < commands.size(); ++k) frame.Play(commands[k], *this);
+    hopsa_gfx_check_end();
+  }
+  lastTransparent_ = transparent;
+  lastClear_ = clear;
+  haveLast_ = true;
 }
 
 void WebRenderer::FillRect(const Rect& dst, Color c) {

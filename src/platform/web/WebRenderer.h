@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/DrawList.h"
 #include "engine/Renderer.h"
 
 namespace hopsa {
@@ -12,6 +13,14 @@ namespace hopsa {
 // decoded by the browser, loaded on first draw and kept by sprite id; a
 // picture still loading is left out of the frame. Text is the browser's own
 // (no font file is sent).
+//
+// The backdrop: the sprites of layers (SpriteRenderer::layer) at the bottom of
+// a frame, upright and untinted but for their alpha, are not drawn into the
+// canvas but shown by picture elements of the page under it (the canvas is
+// transparent there), which the browser's compositor moves and blends off
+// the main thread: a level's moving backgrounds and its Nightmare overlay
+// cost no canvas raster per frame.
+
 class WebRenderer : public IRenderer {
  public:
   // Brings the canvas to its element's size; true when the size changed.
@@ -24,9 +33,20 @@ class WebRenderer : public IRenderer {
   void OutlineRect(const Rect& dst, Color c, float thickness) override;
   void DrawText(std::string_view text, const Rect& box, const TextStyle& style) override;
   Vec2 MeasureText(std::string_view text, float size, bool bold) override;
+  void DrawFrame(const DrawList& frame) override;
+  bool Stale() override;
 
  private:
   const char* CString(std::string_view text);
+  void Know(const Sprite& sprite);
+
+
+  int loadedSerial_ = -1;  // pictures loaded when the last frame was drawn
+  // What each backdrop element was last told, and how the canvas was cleared.
+  std::vector<DrawCommand> backdrop_;
+  bool lastTransparent_ = false;
+  Color lastClear_{};
+  bool haveLast_ = false;
 
   Vec2 size_{0, 0};
   std::vector<char> known_;    // by sprite id: the JS side has its picture

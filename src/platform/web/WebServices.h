@@ -44,7 +44,7 @@ class NoBrowserCredentials : public ICredentialStore {
   CredentialStatus Remove(const std::string&) override { return CredentialStatus::Unavailable; }
 };
 
-// gzip through the page's pako.
+// gzip through fflate's gzip parts linked into the game's script (window.hopsaGzip).
 class PakoCompression : public ICompression {
  public:
   bool Available() const override;

@@ -1,5 +1,5 @@
 // The browser side of the web backend: Canvas 2D drawing, Web Audio, input
-// events, fetch, localStorage, gzip through pako, window.open and the host
+// events, fetch, localStorage, gzip (fflate, linked in), window.open and the host
 // page bridge. Linked into the game with emcc --js-library; every function
 // here is called from C++ (src/platform/web/*.cpp) on the main thread.
 //
@@ -45,6 +45,13 @@ var LibraryHopsaWeb = {
     posted: [],    // the addresses posted to, newest last (the last 64)
     // ---- page bridge ----
     inbox: [],     // messages from the page: [name, payload]
+    // ---- the backdrop: picture elements under the canvas ----
+    backdrop: null,   // the element that holds them, laid exactly under the canvas
+    backdropBox: '',
+    backdropColour: '',
+    cssScale: 1,
+    layers: [],       // per element: {el, src, x, y, w, h, a, flip} as last set
+    loadedSerial: 0,  // pictures that finished loading (or failed) so far
 
     // Allocates a NUL-terminated UTF-8 copy of `s` on the wasm heap (freed by C++).
     alloc: function(s) {
@@ -74,7 +81,8 @@ var LibraryHopsaWeb = {
     init: function() {
       var canvas = Module['canvas'] || document.getElementById('canvas');
       HW.canvas = canvas;
-      HW.ctx = canvas.getContext('2d', {alpha: false});
+      // Transparent where the backdrop (picture elements under it) shows through.
+      HW.ctx = canvas.getContext('2d', {alpha: true});
       HW.resize();
       var toPixels = function(clientX, clientY) {
         var r = canvas.getBoundingClientRect();
@@ -90,10 +98,11 @@ var LibraryHopsaWeb = {
         return !!(t && t !== document.body && t !== canvas && t !== window && t !== document &&
                   (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' || t.isContentEditable));
       };
-      // KeyboardEvent.code (the physical key) -> the engine's Key.
-      var keys = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Space: 4, Enter: 5, NumpadEnter: 5,
-                  Escape: 6, Backspace: 7, Tab: 8, Delete: 9, KeyW: 10, KeyA: 11, KeyS: 12, KeyD: 13,
-                  Home: 14, End: 15, F1: 16};
+      // KeyboardEvent.code (the physical key) -> the engine's Key (names quoted: the
+      // Closure Compiler keeps quoted names as they are).
+      var keys = {'ArrowLeft': 0, 'ArrowRight': 1, 'ArrowUp': 2, 'ArrowDown': 3, 'Space': 4, 'Enter': 5, 'NumpadEnter': 5,
+                  'Escape': 6, 'Backspace': 7, 'Tab': 8, 'Delete': 9, 'KeyW': 10, 'KeyA': 11, 'KeyS': 12, 'KeyD': 13,
+                  'Home': 14, 'End': 15, 'F1': 16};
       window.addEventListener('keydown', function(e) {
         if (typing(e)) return;
         HW.gesture();
@@ -150,7 +159,29 @@ var LibraryHopsaWeb = {
       canvas.addEventListener('touchmove', touch(7), {passive: false});
       canvas.addEventListener('touchend', touch(8), {passive: false});
       canvas.addEventListener('touchcancel', touch(9), {passive: false});
-      document.addEventListener('visibilitychange', function() { HW.hiddenSerial++; });
+      document.addEventListener('visibilitychange', function() {
+        HW.hiddenSerial++;
+        // A hidden page makes no sound: the output is suspended (the master
+        // volume and the page's mute stay as they are) and resumed when the
+        // page is shown again, if it ran before; the level's clock stands
+        // still meanwhile (no animation frames).
+        if (document.hidden) {
+          if (HW.audio && HW.audio.state === 'running') {
+            HW.suspendedByPage = true;
+            HW.audio.suspend();
+          }
+        } else if (HW.suspendedByPage) {
+          HW.suspendedByPage = false;
+          if (HW.audio) HW.audio.resume().then(HW.flushSounds, function() {});
+        }
+        HW.keepAwake();
+      });
+      // A pad unplugged with a button held lets go of it.
+      window.addEventListener('gamepaddisconnected', function(e) {
+        var down = HW.padDown[e.gamepad.index] || [];
+        for (var b = 0; b < down.length; b++) if (down[b]) HW.events.push([2, HW.padKeys[b], 0, 0, e.timeStamp]);
+        delete HW.padDown[e.gamepad.index];
+      });
       // The page goes: a progress that waits to be stored is sent once more,
       // with keepalive, so the request outlives the page.
       window.addEventListener('pagehide', function() {
@@ -184,6 +215,13 @@ var LibraryHopsaWeb = {
         loads: function() { return {done: HW.loaded, total: HW.pending}; },
         pendingMessages: function() { return HW.inbox.length; },
         heapBytes: function() { return HEAP8.length; },
+        // Checks the next n frames: each drawn once more into a fresh canvas,
+        // which must hold the same pixels (the count that differ per frame).
+        checkDrawing: function(n) { HW.checkFrames = n; HW.checks = []; },
+        drawingChecks: function() { return HW.checks.slice(); },
+        audioSuspendedByPage: function() { return !!HW.suspendedByPage; },
+        wakeLocked: function() { return !!HW.wakeLock; },
+        engineTime: function() { return typeof _hopsa_web_engine_time === 'function' ? _hopsa_web_engine_time() : -1; },
         completedTicks: function() { return typeof _hopsa_web_completed_ticks === 'function' ? _hopsa_web_completed_ticks() : -1; },
         // Where the object of that name is drawn this frame (canvas pixels), for tests:
         // {x, y, w, h, active, frame}, or null when there is none.
@@ -198,12 +236,93 @@ var LibraryHopsaWeb = {
           return r;
         }
       };
+      HW.loadFirst(Module['hopsaFirstLoads'] || []);
       window.addEventListener('message', function(e) {
         if (e.origin !== window.location.origin) return;  // only the page's own origin speaks to the game
         var d = e.data;
         if (d && typeof d === 'object' && typeof d.hopsaGame === 'string')
           window.hopsaGame.send(d.hopsaGame, d.payload);
       });
+    },
+    // What the Intro and Home show and play (the manifest's "home" list),
+    // loaded from the start, a few at a time: pictures first, in the list's
+    // order, then sounds, so Home is ready as soon as the Intro ends.
+    loadFirst: function(paths) {
+      var m = Module['hopsaAssets'];
+      if (!m) return;
+      var todo = [];
+      paths.forEach(function(p) { if (m.images && m.images[p]) todo.push(['i', HW.asset('images', p)]); });
+      paths.forEach(function(p) { if (m.sounds && m.sounds[p]) todo.push(['s', HW.asset('sounds', p)]); });
+      var next = function() {
+        var t = todo.shift();
+        if (!t) return;
+        if (t[0] === 's') {
+          var s = HW.sounds[t[1]];
+          if (!s && HW.audio) {
+            s = HW.sounds[t[1]] = {buffer: null, state: 0};
+            HW.fetchSound(t[1], s, false);
+          }
+          var wait = function() { if (s && s.state === 0) setTimeout(wait, 20); else next(); };
+          return wait();
+        }
+        if (HW.prefetched[t[1]]) return next();
+        var p = HW.prefetched[t[1]] = {img: new Image(), state: 0};
+        p.img.addEventListener('load', function() { p.state = 1; next(); });
+        p.img.addEventListener('error', function() { p.state = 2; next(); });
+        p.img.decoding = 'async';
+        p.img.src = t[1];
+      };
+      for (var i = 0; i < 4; i++) next();
+    },
+    // The screen stays on while a level runs (Screen Wake Lock): asked for
+    // when a level starts or the page is shown again mid-level, let go when
+    // the level's scene ends (the browser lets go itself when the page hides).
+    wakeLock: null,
+    inLevel: false,
+    keepAwake: function() {
+      var want = HW.inLevel && !document.hidden;
+      if (!want) {
+        if (HW.wakeLock) HW.wakeLock.release().catch(function() {});
+        HW.wakeLock = null;
+        return;
+      }
+      if (HW.wakeLock || !navigator.wakeLock || HW.askingWake) return;
+      HW.askingWake = true;
+      navigator.wakeLock.request('screen').then(function(lock) {
+        HW.askingWake = false;
+        if (!HW.inLevel || document.hidden) return lock.release();
+        HW.wakeLock = lock;
+        lock.addEventListener('release', function() { if (HW.wakeLock === lock) HW.wakeLock = null; });
+      }, function(err) {
+        HW.askingWake = false;
+        console.info('The screen may dim during the level: ' + err.message);
+      });
+    },
+    // Gamepads (the Gamepad API, standard mapping): their buttons become the
+    // engine's Pad* keys, as SDL's game controllers do on the desktop. Read
+    // once per frame; a press is stamped with the pad's own timestamp.
+    padKeys: [17, 18, 19, 20, 21, 22, -1, -1, 28, 27, -1, -1, 23, 24, 25, 26],
+    padDown: {},
+    pollGamepads: function() {
+      if (!navigator.getGamepads) return;
+      var pads;
+      try { pads = navigator.getGamepads(); } catch (err) { return; }
+      for (var i = 0; i < pads.length; i++) {
+        var pad = pads[i];
+        if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+        var down = HW.padDown[pad.index] || (HW.padDown[pad.index] = []);
+        var stamp = pad.timestamp || performance.now();
+        for (var b = 0; b < pad.buttons.length && b < HW.padKeys.length; b++) {
+          var k = HW.padKeys[b];
+          if (k < 0) continue;
+          var now = !!(pad.buttons[b] && pad.buttons[b].pressed);
+          if (now !== !!down[b]) {
+            down[b] = now;
+            if (now) HW.gesture();
+            HW.events.push([now ? 1 : 2, k, 0, 0, stamp]);
+          }
+        }
+      }
     },
     // Every picture and sound of the manifest not asked for yet, a few at a
     // time, so that later scenes find them ready.
@@ -250,12 +369,56 @@ var LibraryHopsaWeb = {
       if (c.width !== w || c.height !== h) {
         c.width = w;
         c.height = h;
+        HW.layoutChanged = true;
       }
       HW.dpr = dpr;
       HW.width = c.width;
       HW.height = c.height;
+      // Canvas pixels to CSS pixels of the canvas's box (read here, before
+      // the frame sets any style, so that no layout is forced mid-frame).
+      HW.cssScale = cw > 0 ? cw / c.width : 1 / dpr;
       HW.ctx.imageSmoothingEnabled = true;
       HW.ctx.imageSmoothingQuality = 'high';
+      // (and every 32nd frame, for a page that moves the canvas otherwise)
+      if (HW.layoutChanged || (++HW.layoutTick & 31) === 0) HW.placeBackdrop();
+    },
+    // The backdrop lies exactly under the canvas, in the canvas's parent
+    // (the canvas is made a positioned element so that it stays on top).
+    makeBackdrop: function() {
+      var c = HW.canvas;
+      if (!c.parentNode) return null;
+      var b = document.createElement('div');
+      b.setAttribute('aria-hidden', 'true');
+      b.style.cssText = 'position:absolute;overflow:hidden;pointer-events:none;contain:strict;display:none;margin:0;padding:0;border:0';
+      c.parentNode.insertBefore(b, c);
+      if (getComputedStyle(c).position === 'static') c.style.position = 'relative';
+      HW.backdrop = b;
+      HW.backdropBox = '';
+      var moved = function() { HW.layoutChanged = true; };
+      window.addEventListener('resize', moved);
+      if (typeof ResizeObserver === 'function') new ResizeObserver(moved).observe(c);
+      HW.layoutChanged = true;
+      HW.placeBackdrop();
+      return b;
+    },
+    // The canvas's place is read again only after the page's layout may have
+    // moved it (a resize of the window or of the canvas).
+    layoutChanged: true,
+    checkFrames: 0,
+    checks: [],
+    layoutTick: 0,
+    placeBackdrop: function() {
+      var b = HW.backdrop, c = HW.canvas;
+      if (!b) return;
+      HW.layoutChanged = false;
+      var left = c.offsetLeft + c.clientLeft, top = c.offsetTop + c.clientTop;
+      var key = left + ',' + top + ',' + c.clientWidth + ',' + c.clientHeight;
+      if (key === HW.backdropBox) return;
+      HW.backdropBox = key;
+      b.style.left = left + 'px';
+      b.style.top = top + 'px';
+      b.style.width = c.clientWidth + 'px';
+      b.style.height = c.clientHeight + 'px';
     },
     colour: function(r, g, b, a) {
       var q = function(v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); };
@@ -263,6 +426,60 @@ var LibraryHopsaWeb = {
     },
     font: function(size, bold) {
       return (bold ? 'bold ' : '') + size + 'px "DejaVu Sans", Verdana, Arial, sans-serif';
+    },
+    // Pictures of texts, by text, size, weight, colour and alignment; the
+    // least recently drawn go first once there are more than 128.
+    texts: null,
+    textPicture: function(text, size, bold, r, g, b, align) {
+      var key = size + '|' + bold + '|' + align + '|' + HW.colour(r, g, b, 1) + '|' + text;
+      if (!HW.texts) HW.texts = new Map();
+      var t = HW.texts.get(key);
+      if (t) {
+        HW.texts.delete(key);
+        HW.texts.set(key, t);
+        return t;
+      }
+      var lines = text.split('\n');
+      var m = HW.ctx;
+      var font = HW.font(size, bold);
+      m.font = font;
+      var widest = 0;
+      for (var i = 0; i < lines.length; i++) widest = Math.max(widest, m.measureText(lines[i]).width);
+      var lh = size * 1.17;
+      var pad = Math.ceil(size * 0.35);
+      var canvas = document.createElement('canvas');
+      canvas.width = Math.max(1, Math.ceil(widest) + 2 * pad);
+      canvas.height = Math.max(1, Math.ceil(lh * lines.length) + 2 * pad);
+      var x = canvas.getContext('2d');
+      x.font = font;
+      x.fillStyle = HW.colour(r, g, b, 1);
+      x.textBaseline = 'middle';
+      x.textAlign = align === 1 ? 'center' : align === 2 ? 'right' : 'left';
+      var anchor = align === 1 ? pad + widest / 2 : align === 2 ? pad + widest : pad;
+      for (var j = 0; j < lines.length; j++) x.fillText(lines[j], anchor, pad + lh / 2 + j * lh);
+      t = {canvas: canvas, anchor: anchor, pad: pad, lines: lh * lines.length};
+      if (HW.texts.size >= 128) HW.texts.delete(HW.texts.keys().next().value);
+      HW.texts.set(key, t);
+      return t;
+    },
+    // Where a text's picture lands for its box: [x, y] in whole pixels.
+    textPlace: function(t, x, y, w, h, align) {
+      var dx = align === 1 ? x + w / 2 - t.anchor : align === 2 ? x + w - t.anchor : x - t.anchor;
+      return [Math.round(dx), Math.round(y + (h - t.lines) / 2 - t.pad)];
+    },
+    // Where the canvas was drawn since its last clear (x, y, w, h each, canvas
+    // pixels): a transparent clear wipes only those places, the rest of the
+    // canvas being transparent already. Too many, or an opaque clear, and
+    // the next clear wipes it all.
+    dirty: [],
+    dirtyAll: true,
+    drawn: function(x, y, w, h) {
+      if (HW.dirtyAll) return;
+      if (HW.dirty.length >= 4 * 96) {
+        HW.dirtyAll = true;
+        return;
+      }
+      HW.dirty.push(x, y, w, h);
     },
     // A copy of the picture multiplied by a colour (kept, a few per picture).
     tinted: function(e, r, g, b) {
@@ -367,6 +584,7 @@ var LibraryHopsaWeb = {
 
   // Up to `max` input events as 5 doubles each; returns how many were written.
   hopsa_web_poll_events: function(buf, max) {
+    HW.pollGamepads();
     var n = Math.min(max, HW.events.length);
     var base = buf >> 3;
     for (var i = 0; i < n; i++) {
@@ -387,6 +605,8 @@ var LibraryHopsaWeb = {
   hopsa_web_scene: function(name) {
     var n = UTF8ToString(name);
     Module['hopsaScene'] = n;
+    HW.inLevel = n === 'Level';
+    HW.keepAwake();
     window.dispatchEvent(new CustomEvent('hopsa-scene', {detail: n}));
   },
   // Frame marks on the page's performance timeline ("hopsa-frame" measures),
@@ -428,8 +648,12 @@ var LibraryHopsaWeb = {
     x.globalAlpha = 1;
     x.fillStyle = HW.colour(r, g, b, 1);
     x.fillRect(0, 0, HW.width, HW.height);
+    HW.dirty.length = 0;
+    HW.dirtyAll = true;
   },
   hopsa_gfx_known: function(id) { return HW.images[id] ? 1 : 0; },
+  // 1 when sprite `id`'s picture cannot be loaded.
+  hopsa_gfx_failed: function(id) { return HW.images[id] && HW.images[id].state === 2 ? 1 : 0; },
   // Starts loading the picture of sprite `id` (resource path `path`).
   hopsa_gfx_register: function(id, path) {
     var p = UTF8ToString(path);
@@ -449,8 +673,8 @@ var LibraryHopsaWeb = {
     var img = pre ? pre.img : new Image();
     e.img = img;
     HW.startLoad();
-    img.onload = function() { e.state = 1; HW.endLoad(); };
-    img.onerror = function() { e.state = 2; console.warn('Cannot load picture ' + url); HW.endLoad(); };
+    img.onload = function() { e.state = 1; HW.loadedSerial++; HW.endLoad(); };
+    img.onerror = function() { e.state = 2; HW.loadedSerial++; console.warn('Cannot load picture ' + url); HW.endLoad(); };
     if (!pre) {
       img.decoding = 'async';
       img.src = url;
@@ -465,6 +689,13 @@ var LibraryHopsaWeb = {
     var c = HW.ctx;
     var src = (r >= 0.999 && g >= 0.999 && b >= 0.999) ? e.img : HW.tinted(e, r, g, b);
     c.globalAlpha = Math.min(1, a);
+    if (rot === 0) {
+      HW.drawn(x, y, w, h);
+    } else {
+      // Turned about its centre: within the circle through its corners.
+      var rad = Math.sqrt(w * w + h * h) / 2;
+      HW.drawn(x + w / 2 - rad, y + h / 2 - rad, 2 * rad, 2 * rad);
+    }
     if (rot === 0 && !flip) {
       c.drawImage(src, x, y, w, h);
     } else {
@@ -478,23 +709,154 @@ var LibraryHopsaWeb = {
     c.globalAlpha = 1;
     return 1;
   },
+  hopsa_gfx_clear_transparent: function() {
+    var x = HW.ctx;
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    x.globalAlpha = 1;
+    if (HW.dirtyAll || HW.width !== HW.clearedWidth || HW.height !== HW.clearedHeight) {
+      x.clearRect(0, 0, HW.width, HW.height);
+    } else {
+      // A pixel more on each side, for smoothed edges.
+      var d = HW.dirty;
+      for (var i = 0; i < d.length; i += 4) {
+        var x0 = Math.max(0, Math.floor(d[i]) - 1), y0 = Math.max(0, Math.floor(d[i + 1]) - 1);
+        var x1 = Math.min(HW.width, Math.ceil(d[i] + d[i + 2]) + 1);
+        var y1 = Math.min(HW.height, Math.ceil(d[i + 1] + d[i + 3]) + 1);
+        if (x1 > x0 && y1 > y0) x.clearRect(x0, y0, x1 - x0, y1 - y0);
+      }
+    }
+    HW.clearedWidth = HW.width;
+    HW.clearedHeight = HW.height;
+    HW.dirty.length = 0;
+    HW.dirtyAll = false;
+  },
+  // While the page checks the drawing (hopsaGame.checkDrawing) each frame is
+  // drawn once more into a fresh canvas of its own and compared.
+  hopsa_gfx_check_begin: function() {
+    if (!HW.checkFrames) return 0;
+    var c = document.createElement('canvas');
+    c.width = HW.width;
+    c.height = HW.height;
+    HW.checkMain = HW.ctx;
+    HW.checkDirty = [HW.dirty, HW.dirtyAll];
+    HW.dirty = [];
+    HW.ctx = c.getContext('2d', {alpha: true});
+    HW.ctx.imageSmoothingEnabled = true;
+    HW.ctx.imageSmoothingQuality = 'high';
+    return 1;
+  },
+  hopsa_gfx_check_end: function() {
+    var fresh = HW.ctx;
+    HW.ctx = HW.checkMain;
+    HW.dirty = HW.checkDirty[0];
+    HW.dirtyAll = HW.checkDirty[1];
+    HW.checkFrames--;
+    var a = HW.ctx.getImageData(0, 0, HW.width, HW.height).data;
+    var b = fresh.getImageData(0, 0, HW.width, HW.height).data;
+    var differing = 0;
+    for (var i = 0; i < a.length; i++)
+      if (a[i] !== b[i]) {
+        differing++;
+        i += 3 - i % 4;
+      }
+    HW.checks.push(differing);
+  },
+  hopsa_gfx_loaded_serial: function() { return HW.loadedSerial; },
+  // Backdrop element `index` shows sprite `id`'s picture in the rectangle
+  // (canvas pixels) at `alpha`, mirrored with `flip`; only what changed since
+  // the last frame is set, and a move is a transform (the compositor's work).
+  // A picture in its colour is an element of its own: the picture itself
+  // (img) when white, else a canvas holding the tinted copy.
+  hopsa_gfx_backdrop: function(index, id, x, y, w, h, alpha, flip, r, g, b) {
+    var e = HW.images[id];
+    if (!e || !e.img || e.state === 2) return 2;
+    var bd = HW.backdrop || HW.makeBackdrop();
+    if (!bd) return 2;
+    var white = r >= 0.999 && g >= 0.999 && b >= 0.999;
+    if (!white && e.state !== 1) return 1;  // its tinted copy waits for the picture
+    var l = HW.layers[index];
+    var kind = white ? 'img' : 'canvas';
+    if (!l || l.kind !== kind) {
+      var made = document.createElement(kind);
+      if (white) {
+        made.alt = '';
+        made.decoding = 'sync';
+      }
+      made.style.cssText = 'position:absolute;left:0;top:0;transform-origin:0 0;will-change:transform,opacity;' +
+                           'max-width:none;margin:0;padding:0;border:0;display:none';
+      if (l) bd.replaceChild(made, l.el);
+      else bd.appendChild(made);
+      l = HW.layers[index] = {el: made, kind: kind, src: '', x: NaN, y: NaN, w: NaN, h: NaN, a: NaN, flip: -1, shown: false};
+    }
+    var el = l.el, st = el.style;
+    var src = white ? e.img.src : id + ':' + HW.colour(r, g, b, 1);
+    if (l.src !== src) {
+      if (white) {
+        el.src = src;
+      } else {
+        var copy = HW.tinted(e, r, g, b);
+        el.width = copy.width;
+        el.height = copy.height;
+        var cx = el.getContext('2d');
+        cx.clearRect(0, 0, el.width, el.height);
+        cx.drawImage(copy, 0, 0);
+      }
+      l.src = src;
+    }
+    var k = HW.cssScale;
+    if (l.w !== w || l.h !== h) {
+      st.width = (w * k) + 'px';
+      st.height = (h * k) + 'px';
+      l.w = w;
+      l.h = h;
+    }
+    if (l.x !== x || l.y !== y || l.flip !== flip) {
+      st.transform = flip ? 'translate(' + ((x + w) * k) + 'px,' + (y * k) + 'px) scale(-1,1)'
+                          : 'translate(' + (x * k) + 'px,' + (y * k) + 'px)';
+      l.x = x;
+      l.y = y;
+      l.flip = flip;
+    }
+    var a = Math.min(1, alpha);
+    if (l.a !== a) { st.opacity = String(a); l.a = a; }
+    if (!l.shown) { st.display = 'block'; l.shown = true; }
+    return 1;
+  },
+  hopsa_gfx_backdrop_end: function(count, on, r, g, b) {
+    for (var i = count; i < HW.layers.length; i++) {
+      var l = HW.layers[i];
+      if (l.shown) { l.el.style.display = 'none'; l.shown = false; }
+    }
+    var bd = HW.backdrop;
+    if (!on) {
+      if (bd && bd.style.display !== 'none') bd.style.display = 'none';
+      return;
+    }
+    bd = bd || HW.makeBackdrop();
+    if (!bd) return;
+    var colour = HW.colour(r, g, b, 1);
+    if (HW.backdropColour !== colour) { bd.style.background = colour; HW.backdropColour = colour; }
+    if (bd.style.display !== 'block') bd.style.display = 'block';
+  },
   hopsa_gfx_fill: function(x, y, w, h, r, g, b, a) {
     var c = HW.ctx;
+    HW.drawn(x, y, w, h);
     c.fillStyle = HW.colour(r, g, b, a);
     c.fillRect(x, y, w, h);
   },
   // Text inside the box, vertically centred; lines split at '\n'.
+  // Text inside the box, vertically centred; lines split at '\n'. Drawn from
+  // a picture of the text made once (HW.textPicture): setting a font and
+  // filling text anew every frame costs more than the rest of a frame.
   hopsa_gfx_text: function(text, x, y, w, h, size, r, g, b, a, align, bold) {
+    var t = HW.textPicture(UTF8ToString(text), size, bold, r, g, b, align);
+    if (!t) return;
+    var at = HW.textPlace(t, x, y, w, h, align);
     var c = HW.ctx;
-    var lines = UTF8ToString(text).split('\n');
-    c.font = HW.font(size, bold);
-    c.fillStyle = HW.colour(r, g, b, a);
-    c.textBaseline = 'middle';
-    c.textAlign = align === 1 ? 'center' : align === 2 ? 'right' : 'left';
-    var tx = align === 1 ? x + w / 2 : align === 2 ? x + w : x;
-    var lh = size * 1.17;
-    var top = y + (h - lh * lines.length) / 2 + lh / 2;
-    for (var i = 0; i < lines.length; i++) c.fillText(lines[i], tx, top + i * lh);
+    c.globalAlpha = Math.min(1, a);
+    c.drawImage(t.canvas, at[0], at[1]);
+    HW.drawn(at[0], at[1], t.canvas.width, t.canvas.height);
+    c.globalAlpha = 1;
   },
   hopsa_gfx_measure: function(text, size, bold, outW, outH) {
     var c = HW.ctx;
@@ -662,15 +1024,16 @@ var LibraryHopsaWeb = {
     } catch (err) {}
   },
 
-  // ---- gzip (pako) ----
-  hopsa_gzip_available: function() { return typeof pako !== 'undefined' ? 1 : 0; },
+  // ---- gzip (window.hopsaGzip: fflate's gzip parts, linked in by scripts/build-web) ----
+  hopsa_gzip_available: function() { return window['hopsaGzip'] ? 1 : 0; },
   // 1 with a malloc'd result in *outPtr / *outLen; 0 when it cannot be done.
   hopsa_gzip: function(data, len, outPtr, outLen) {
-    if (typeof pako === 'undefined') return 0;
+    var z = window['hopsaGzip'];
+    if (!z) return 0;
     try {
-      var z = pako.gzip(HEAPU8.subarray(data, data + len));
-      HEAP32[outPtr >> 2] = HW.allocBytes(z);
-      HEAP32[outLen >> 2] = z.length;
+      var packed = z['gzip'](HEAPU8.slice(data, data + len));
+      HEAP32[outPtr >> 2] = HW.allocBytes(packed);
+      HEAP32[outLen >> 2] = packed.length;
       return 1;
     } catch (err) {
       return 0;
@@ -678,31 +1041,12 @@ var LibraryHopsaWeb = {
   },
   // Inflates a whole gzip stream; 0 when it is not one or holds more than maxBytes.
   hopsa_gunzip: function(data, len, maxBytes, outPtr, outLen) {
-    if (typeof pako === 'undefined') return 0;
-    var chunks = [], total = 0, tooLarge = false;
-    try {
-      var inf = new pako.Inflate();
-      inf.onData = function(chunk) {
-        total += chunk.length;
-        if (total > maxBytes) {
-          tooLarge = true;
-          throw new Error('too large');
-        }
-        chunks.push(chunk);
-      };
-      inf.push(HEAPU8.slice(data, data + len), true);
-      if (inf.err || !inf.ended) return 0;
-    } catch (err) {
-      return 0;
-    }
-    if (tooLarge) return 0;
-    var out = new Uint8Array(total), at = 0;
-    for (var i = 0; i < chunks.length; i++) {
-      out.set(chunks[i], at);
-      at += chunks[i].length;
-    }
+    var z = window['hopsaGzip'];
+    if (!z) return 0;
+    var out = z['gunzip'](HEAPU8.slice(data, data + len), maxBytes);
+    if (!out) return 0;
     HEAP32[outPtr >> 2] = HW.allocBytes(out);
-    HEAP32[outLen >> 2] = total;
+    HEAP32[outLen >> 2] = out.length;
     return 1;
   },
 
