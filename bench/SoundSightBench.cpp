@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "LevelBenchSupport.h"
-#include "game/level/Note.h"
-#include "game/level/NoteConfig.h"
+#include "support/HitLineWatch.h"
 
 namespace hopsa {
 namespace {
@@ -37,23 +36,12 @@ void BM_SoundSight(benchmark::State& state) {
       if (p.clip.rfind("Metronome", 0) != 0) started[p.due] = p.startTime;
     });
     bench::BuildLevelSceneWithPlayer();
-    std::map<double, std::pair<double, double>> last;  // tick -> (time, x) of the previous frame
-    std::map<double, double> crossed;
+    test::HitLineWatch watch;
     while (Time::timeAsDouble < 60.0) {
       backend.StepFrame();
-      GameObject* lane = World::Get().Find("MachineLane");
-      if (!lane) continue;
-      for (GameObject* child : lane->children()) {
-        Note* n = child->GetComponent<Note>();
-        if (!n || !n->config) continue;
-        const double x = n->transform().localPosition.x;
-        auto [it, fresh] = last.try_emplace(n->config->PlayTime, Time::timeAsDouble, x);
-        if (fresh) continue;
-        const auto [t0, x0] = it->second;
-        if (x0 > 0 && x <= 0) crossed[n->config->PlayTime] = t0 + (Time::timeAsDouble - t0) * x0 / (x0 - x);
-        it->second = {Time::timeAsDouble, x};
-      }
+      watch.Look();
     }
+    const std::map<double, double>& crossed = watch.crossed;
     Audio::RemovePlayListener(listener);
     std::vector<double> offsets;
     for (const auto& [tick, start] : started)  // the same tick, give or take the float clock's rounding

@@ -8,8 +8,7 @@
 
 #include "LevelTestSupport.h"
 #include "engine/Audio.h"
-#include "game/level/Note.h"
-#include "game/level/NoteConfig.h"
+#include "support/HitLineWatch.h"
 
 namespace hopsa::test {
 namespace {
@@ -25,7 +24,8 @@ class SoundSight : public LevelFixture {
   };
   std::vector<Heard> heard;
   // When each machine note (by play time) crossed the hit line, between two frames.
-  std::map<double, double> crossed;
+  test::HitLineWatch watch_;
+  std::map<double, double>& crossed = watch_.crossed;
 
   void Listen() {
     listener_ = Audio::AddPlayListener([this](const SoundPlay& p) {
@@ -41,24 +41,12 @@ class SoundSight : public LevelFixture {
   void WatchUntil(double t) {
     while (Time::timeAsDouble < t) {
       backend->StepFrame();
-      GameObject* lane = World::Get().Find("MachineLane");
-      if (!lane) continue;
-      for (GameObject* child : lane->children()) {
-        Note* n = child->GetComponent<Note>();
-        if (!n || !n->config) continue;
-        const double x = n->transform().localPosition.x;
-        auto [it, fresh] = last_.try_emplace(n->config->PlayTime, Time::timeAsDouble, x);
-        if (fresh) continue;
-        const auto [t0, x0] = it->second;
-        if (x0 > 0 && x <= 0) crossed[n->config->PlayTime] = t0 + (Time::timeAsDouble - t0) * x0 / (x0 - x);
-        it->second = {Time::timeAsDouble, x};
-      }
+      watch_.Look();
     }
   }
 
  private:
   int listener_ = 0;
-  std::map<double, std::pair<double, double>> last_;
 };
 
 // At 30, 60 and 144 frames a second the count-in takes one frame as the
@@ -69,7 +57,7 @@ TEST_F(SoundSight, AMachineNoteSoundsWhenItReachesTheHitLineAtEveryFrameRate) {
     SCOPED_TRACE(fps);
     Restart();
     heard.clear();
-    crossed.clear();
+    watch_.Clear();
     backend->SetFps(fps);
     Listen();
     StartLevel(KirraLevel(LevelDifficulty::Hard, 3));

@@ -119,6 +119,19 @@ const std::string& User() { return RestAPI::Credentials().user; }
 // logged in meanwhile) is not used.
 bool Stale() { return !RestAPI::UserLogged || flow.stepUser != User() || flow.owner != User(); }
 
+// Whether an answer is the one the flow waits for in `step`, from the login
+// it was asked in. An answer of a login that has gone ends its step (a save's
+// progress, which was that login's, goes with it), and the flow goes on for
+// whoever is logged in now.
+bool Awaited(Step step) {
+  if (flow.step != step) return false;
+  if (!Stale()) return true;
+  flow.step = Step::None;
+  if (step == Step::Save) flow.sending.reset();
+  Next();
+  return false;
+}
+
 void ShowWaiting() { SaveWaitingMark::Show(flow.waiting.has_value() || flow.step == Step::Save); }
 
 // One failed try: a warning with its reason, the progress kept, the next try
@@ -266,13 +279,7 @@ void SaveGame::SaveAppStateHandler(const network::events::AppState_SaveAppStateE
              r.status.value_or("") + ", code: " + std::to_string(r.code) + ", error: " + r.error.value_or(""));
   AppState_SaveAppStateEvent::RemoveEventListener(AppState_SaveAppStateEvent::Type::SAVE_APP_STATE,
                                                   SaveAppStateHandler);
-  if (flow.step != Step::Save) return;
-  if (Stale()) {
-    flow.step = Step::None;
-    flow.sending.reset();
-    Next();
-    return;
-  }
+  if (!Awaited(Step::Save)) return;
   switch (r.eventStatus) {
     case OperationStatus::OK:
       flow.step = Step::None;
@@ -355,12 +362,7 @@ void SaveGame::LoadAppStateHandler(const network::events::AppState_LoadAppStateE
     Disarm();
     flow.step = Step::Load;
   }
-  if (flow.step != Step::Load) return;
-  if (Stale()) {
-    flow.step = Step::None;
-    Next();
-    return;
-  }
+  if (!Awaited(Step::Load)) return;
   switch (r.eventStatus) {
     case OperationStatus::OK: {
       if (!r.state || r.state->empty()) return Arrived(std::nullopt);  // an empty slot
@@ -391,12 +393,7 @@ void SaveGame::LoadAppStateHandler(const network::events::AppState_LoadAppStateE
 
 void SaveGame::SlotListHandler(const network::events::AppState_GetAppStatesEventResponse& r) {
   AppState_GetAppStatesEvent::RemoveEventListener(AppState_GetAppStatesEvent::Type::GET_APP_STATES, SlotListHandler);
-  if (flow.step != Step::List) return;
-  if (Stale()) {
-    flow.step = Step::None;
-    Next();
-    return;
-  }
+  if (!Awaited(Step::List)) return;
   switch (r.eventStatus) {
     case OperationStatus::OK: {
       bool listed = false;
