@@ -456,21 +456,10 @@ bool SaveGame::SendAsThePageGoes() {
   }
   auto blob = SaveBlob::Pack(AppState::Current());
   if (!blob) return false;
-  network::AppState_SaveAppState::RequestData data;
-  data.token = RestAPI::Token();
-  data.slotNumber = kSlot;
-  data.metaData = kMetadata;
-  data.data = {network::data::StateData{kStateName, *blob}};
-  HttpRequest request;
-  request.url = RestAPI::Url();
-  if (size_t at = request.url.find("{0}"); at != std::string::npos) request.url.replace(at, 3, "AppState");
-  request.body = network::AppState_SaveAppState::Request(data);  // the save request's text, as ever
-  request.headerName = "Content-Type";
-  request.headerValue = "application/json";
-  request.timeoutSeconds = 0;
-  request.keepalive = true;
-  Services::Http().Post(std::move(request), [](HttpResponse) {});
-  return true;
+  // The save request's text, as ever.
+  return RestAPI::appStateService->SaveAppStateAsThePageGoes(kSlot, kMetadata,
+                                                             network::data::StateData{kStateName, *blob},
+                                                             RestAPI::Token());
 }
 
 void SaveGame::ClearSaveState() {

@@ -24,6 +24,12 @@ class AppState : public ServiceComponent {
                     const Text& token);
   void SaveAppState(int32_t slotNumber, const Text& metaData, std::span<const data::StateData> stateData,
                     const Text& token);
+  // A save sent as the page goes (keepalive, no answer awaited); false when
+  // services are switched off.
+  bool SaveAppStateAsThePageGoes(int32_t slotNumber, const Text& metaData, const data::StateData& stateData,
+                                 const Text& token) {
+    return SendAsThePageGoes<AppState_SaveAppState>({token, slotNumber, metaData, {stateData}});
+  }
   void LoadAppState(int32_t slotNumber, const Text& resourceName, const Text& token) {
     Send<AppState_LoadAppState>({token, slotNumber, resourceName});
   }

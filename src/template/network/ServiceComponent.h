@@ -54,6 +54,21 @@ class ServiceComponent : public Component {
     StartRoutine(Exchange<Op>(ServiceUrl(), std::move(data)));
   }
 
+  // The same request sent with keepalive and no answer awaited, so it
+  // outlives a page that goes: nobody is left to hear the answer. False
+  // (with the same error line as Send) when services are switched off.
+  template <class Op>
+  bool SendAsThePageGoes(const typename Op::RequestData& data) {
+    if (RestAPI::Settings().networkServices != NetworkServicesStatus::ENABLED) {
+      Log::Error(Op::kDisabled);
+      return false;
+    }
+    HttpRequest request = PostRequest(ServiceUrl(), Op::Request(data));
+    request.keepalive = true;
+    Services::Http().Post(std::move(request), [](HttpResponse) {});
+    return true;
+  }
+
  private:
   // RestAPI::Url with this service's name for "{0}".
   std::string ServiceUrl() const;
