@@ -40,10 +40,15 @@ describe('input times in the browser', () => {
     // the level took input): the engine's gap between press and frame equals
     // the page's, to the timeStamp's grain. A press the browser stamped after
     // the frame's own time (it arrived during the frame) lies at the frame.
+    // The trace writes a line's time `t` as the engine clock's float and
+    // `pressed` as a double, so a press on the frame's own time may lie up to
+    // the float's grain after it.
     let next = 0;
     for (const line of lines) {
-      const gap = line.t - line.pressed;
-      assert.ok(gap >= 0 && gap < 0.1, `pressed ${line.pressed} before its frame ${line.t}`);
+      const grain = Math.abs(line.t) * 2 ** -23;
+      const raw = line.t - line.pressed;
+      assert.ok(raw >= -grain && raw < 0.1, `pressed ${line.pressed} before its frame ${line.t}`);
+      const gap = Math.max(0, raw);
       while (next < presses.length && Math.abs(Math.max(0, presses[next].frame - presses[next].ts) / 1000 - gap) > 0.0003) next++;
       assert.ok(next < presses.length,
         `a page press ${(gap * 1000).toFixed(2)} ms before its frame (page: ${presses.map((p) => (p.frame - p.ts).toFixed(2))})`);
