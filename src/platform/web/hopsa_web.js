@@ -83,6 +83,9 @@ var LibraryHopsaWeb = {
       HW.canvas = canvas;
       // Transparent where the backdrop (picture elements under it) shows through.
       HW.ctx = canvas.getContext('2d', {alpha: true});
+      var moved = function() { HW.layoutChanged = true; HW.sized = false; };
+      window.addEventListener('resize', moved);
+      if (typeof ResizeObserver === 'function') new ResizeObserver(moved).observe(canvas);
       HW.resize();
       var toPixels = function(clientX, clientY) {
         var r = canvas.getBoundingClientRect();
@@ -177,6 +180,7 @@ var LibraryHopsaWeb = {
         HW.keepAwake();
       });
       // A pad unplugged with a button held lets go of it.
+      window.addEventListener('gamepadconnected', function() { HW.padSeen = true; });
       window.addEventListener('gamepaddisconnected', function(e) {
         var down = HW.padDown[e.gamepad.index] || [];
         for (var b = 0; b < down.length; b++) if (down[b]) HW.events.push([2, HW.padKeys[b], 0, 0, e.timeStamp]);
@@ -300,16 +304,21 @@ var LibraryHopsaWeb = {
     },
     // Gamepads (the Gamepad API, standard mapping): their buttons become the
     // engine's Pad* keys, as SDL's game controllers do on the desktop. Read
-    // once per frame; a press is stamped with the pad's own timestamp.
+    // once per frame while a pad is there (a page without one asks every
+    // 16th frame: asking costs); a press is stamped with the pad's own timestamp.
     padKeys: [17, 18, 19, 20, 21, 22, -1, -1, 28, 27, -1, -1, 23, 24, 25, 26],
     padDown: {},
+    padSeen: false,
+    padTick: 0,
     pollGamepads: function() {
-      if (!navigator.getGamepads) return;
+      if (!navigator.getGamepads || (!HW.padSeen && (++HW.padTick & 15) !== 1)) return;
       var pads;
       try { pads = navigator.getGamepads(); } catch (err) { return; }
+      HW.padSeen = false;
       for (var i = 0; i < pads.length; i++) {
         var pad = pads[i];
         if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+        HW.padSeen = true;
         var down = HW.padDown[pad.index] || (HW.padDown[pad.index] = []);
         var stamp = pad.timestamp || performance.now();
         for (var b = 0; b < pad.buttons.length && b < HW.padKeys.length; b++) {
@@ -361,15 +370,29 @@ var LibraryHopsaWeb = {
       if (HW.audio && HW.audio.state === 'suspended') HW.audio.resume().then(HW.flushSounds, function() {});
       else HW.flushSounds();
     },
+    // The canvas's box is read again only when it may have changed (the
+    // window or the canvas resized, another pixel ratio) and every 32nd
+    // frame, for a page that changes it otherwise: reading it costs a layout
+    // when anything of the page changed.
+    sized: false,
     resize: function() {
       var c = HW.canvas;
       var dpr = window.devicePixelRatio || 1;
+      var tick = (++HW.layoutTick & 31) === 0;
+      if (HW.sized && dpr === HW.dpr && !tick) return;
+      HW.sized = true;
       var cw = c.clientWidth || c.width, ch = c.clientHeight || c.height;
       var w = Math.max(1, Math.round(cw * dpr)), h = Math.max(1, Math.round(ch * dpr));
-      if (c.width !== w || c.height !== h) {
+      if (c.width !== w || c.height !== h || !HW.smooth) {
+        // A new size resets the context's state: smoothing, alpha, colour.
         c.width = w;
         c.height = h;
         HW.layoutChanged = true;
+        HW.smooth = true;
+        HW.ctx.imageSmoothingEnabled = true;
+        HW.ctx.imageSmoothingQuality = 'high';
+        HW.alpha = 1;
+        HW.fill = '';
       }
       HW.dpr = dpr;
       HW.width = c.width;
@@ -377,10 +400,68 @@ var LibraryHopsaWeb = {
       // Canvas pixels to CSS pixels of the canvas's box (read here, before
       // the frame sets any style, so that no layout is forced mid-frame).
       HW.cssScale = cw > 0 ? cw / c.width : 1 / dpr;
-      HW.ctx.imageSmoothingEnabled = true;
-      HW.ctx.imageSmoothingQuality = 'high';
-      // (and every 32nd frame, for a page that moves the canvas otherwise)
-      if (HW.layoutChanged || (++HW.layoutTick & 31) === 0) HW.placeBackdrop();
+      if (HW.layoutChanged || tick) HW.placeBackdrop();
+    },
+    // The context's globalAlpha and fillStyle as last set (set only when they change).
+    alpha: 1,
+    fill: '',
+    setAlpha: function(a) {
+      if (HW.alpha !== a) HW.ctx.globalAlpha = HW.alpha = a;
+    },
+    setFill: function(colour) {
+      if (HW.fill !== colour) HW.ctx.fillStyle = HW.fill = colour;
+    },
+    // A backdrop element moves to (x, y) (canvas pixels). One that moves at
+    // a steady speed (a scrolling background) is moved by an animation the
+    // compositor runs: while each frame's place is the animation's place at
+    // that frame's time, the page's style is not touched at all.
+    transform: function(x, y, w, flip, k) {
+      return flip ? 'translate(' + ((x + w) * k) + 'px,' + (y * k) + 'px) scale(-1,1)'
+                  : 'translate(' + (x * k) + 'px,' + (y * k) + 'px)';
+    },
+    moveLayer: function(l, x, y, w, flip, k) {
+      var now = HW.frameTime(), near = 0.05;  // canvas pixels
+      var same = l.flip === flip && l.w === w && l.k === k;
+      var dt = now - l.t;
+      if (l.anim && same && Math.abs(l.ax + l.vx * (now - l.at) - x) < near &&
+          Math.abs(l.ay + l.vy * (now - l.at) - y) < near) {
+        l.x = x;
+        l.y = y;
+        l.t = now;
+        return;
+      }
+      HW.stopLayer(l);
+      var steady = same && dt > 0 && Math.abs(l.x + l.vx * dt - x) < near && Math.abs(l.y + l.vy * dt - y) < near;
+      l.vx = dt > 0 ? (x - l.x) / dt : 0;
+      l.vy = dt > 0 ? (y - l.y) / dt : 0;
+      var from = HW.transform(x, y, w, flip, k);
+      l.el.style.transform = from;
+      if (steady && (l.vx || l.vy) && l.el.animate) {
+        var span = 60000;
+        l.anim = l.el.animate([{'transform': from}, {'transform': HW.transform(x + l.vx * span, y + l.vy * span, w, flip, k)}],
+                              {'duration': span, 'easing': 'linear'});
+        l.anim.startTime = now;
+        l.ax = x;
+        l.ay = y;
+        l.at = now;
+      }
+      l.x = x;
+      l.y = y;
+      l.t = now;
+      l.flip = flip;
+      l.k = k;
+    },
+    // Ends the animation, the element left where it was last told to be.
+    stopLayer: function(l) {
+      if (!l.anim) return;
+      l.anim.cancel();
+      l.anim = null;
+      l.el.style.transform = HW.transform(l.x, l.y, l.w, l.flip, l.k);
+    },
+    // The timestamp of the animation frame being run (performance.now()'s origin), in ms.
+    frameTime: function() {
+      var t = document.timeline && document.timeline.currentTime;
+      return typeof t === 'number' ? t : performance.now();
     },
     // The backdrop lies exactly under the canvas, in the canvas's parent
     // (the canvas is made a positioned element so that it stays on top).
@@ -394,9 +475,6 @@ var LibraryHopsaWeb = {
       if (getComputedStyle(c).position === 'static') c.style.position = 'relative';
       HW.backdrop = b;
       HW.backdropBox = '';
-      var moved = function() { HW.layoutChanged = true; };
-      window.addEventListener('resize', moved);
-      if (typeof ResizeObserver === 'function') new ResizeObserver(moved).observe(c);
       HW.layoutChanged = true;
       HW.placeBackdrop();
       return b;
@@ -420,9 +498,15 @@ var LibraryHopsaWeb = {
       b.style.width = c.clientWidth + 'px';
       b.style.height = c.clientHeight + 'px';
     },
+    // A CSS colour; the last one made is kept (fills come in runs of one colour).
+    colourKey: [],
+    colourText: '',
     colour: function(r, g, b, a) {
+      var k = HW.colourKey;
+      if (k[0] === r && k[1] === g && k[2] === b && k[3] === a) return HW.colourText;
       var q = function(v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); };
-      return 'rgba(' + q(r) + ',' + q(g) + ',' + q(b) + ',' + Math.min(1, Math.max(0, a)) + ')';
+      HW.colourKey = [r, g, b, a];
+      return HW.colourText = 'rgba(' + q(r) + ',' + q(g) + ',' + q(b) + ',' + Math.min(1, Math.max(0, a)) + ')';
     },
     font: function(size, bold) {
       return (bold ? 'bold ' : '') + size + 'px "DejaVu Sans", Verdana, Arial, sans-serif';
@@ -483,9 +567,14 @@ var LibraryHopsaWeb = {
     },
     // A copy of the picture multiplied by a colour (kept, a few per picture).
     tinted: function(e, r, g, b) {
+      // The colour drawn last, without making its key.
+      if (e.last && e.lr === r && e.lg === g && e.lb === b) return e.last;
       var key = ((r * 255) | 0) + ',' + ((g * 255) | 0) + ',' + ((b * 255) | 0);
       var c = e.tinted.get(key);
-      if (c) return c;
+      e.lr = r;
+      e.lg = g;
+      e.lb = b;
+      if (c) return e.last = c;
       if (e.tinted.size >= 8) e.tinted.delete(e.tinted.keys().next().value);
       var img = e.img;
       c = document.createElement('canvas');
@@ -499,7 +588,7 @@ var LibraryHopsaWeb = {
       x.globalCompositeOperation = 'destination-in';
       x.drawImage(img, 0, 0);
       e.tinted.set(key, c);
-      return c;
+      return e.last = c;
     },
     startVoice: function(v, buffer, volume, loop, delay) {
       var src = HW.audio.createBufferSource();
@@ -569,10 +658,7 @@ var LibraryHopsaWeb = {
   hopsa_web_init: function() { HW.init(); },
 
   // The timestamp of the animation frame being run (performance.now()'s origin), in ms.
-  hopsa_web_frame_time: function() {
-    var t = document.timeline && document.timeline.currentTime;
-    return typeof t === 'number' ? t : performance.now();
-  },
+  hopsa_web_frame_time: function() { return HW.frameTime(); },
   hopsa_web_hidden_serial: function() { return HW.hiddenSerial; },
 
   // Brings the canvas to its element's size in device pixels; writes the size.
@@ -643,11 +729,9 @@ var LibraryHopsaWeb = {
 
   // ---- drawing (Canvas 2D) ----
   hopsa_gfx_clear: function(r, g, b, a) {
-    var x = HW.ctx;
-    x.setTransform(1, 0, 0, 1, 0, 0);
-    x.globalAlpha = 1;
-    x.fillStyle = HW.colour(r, g, b, 1);
-    x.fillRect(0, 0, HW.width, HW.height);
+    HW.setAlpha(1);
+    HW.setFill(HW.colour(r, g, b, 1));
+    HW.ctx.fillRect(0, 0, HW.width, HW.height);
     HW.dirty.length = 0;
     HW.dirtyAll = true;
   },
@@ -688,31 +772,30 @@ var LibraryHopsaWeb = {
     if (e.state === 2) return 2;
     var c = HW.ctx;
     var src = (r >= 0.999 && g >= 0.999 && b >= 0.999) ? e.img : HW.tinted(e, r, g, b);
-    c.globalAlpha = Math.min(1, a);
+    HW.setAlpha(Math.min(1, a));
+    var rad = -rot * Math.PI / 180;
     if (rot === 0) {
       HW.drawn(x, y, w, h);
     } else {
-      // Turned about its centre: within the circle through its corners.
-      var rad = Math.sqrt(w * w + h * h) / 2;
-      HW.drawn(x + w / 2 - rad, y + h / 2 - rad, 2 * rad, 2 * rad);
+      // Turned about its centre: the box around the turned rectangle.
+      var cos = Math.abs(Math.cos(rad)), sin = Math.abs(Math.sin(rad));
+      var bw = w * cos + h * sin, bh = w * sin + h * cos;
+      HW.drawn(x + (w - bw) / 2, y + (h - bh) / 2, bw, bh);
     }
     if (rot === 0 && !flip) {
       c.drawImage(src, x, y, w, h);
     } else {
       // The engine's degrees turn counter-clockwise (y up): clockwise on screen is negative.
       c.translate(x + w / 2, y + h / 2);
-      if (rot !== 0) c.rotate(-rot * Math.PI / 180);
+      if (rot !== 0) c.rotate(rad);
       if (flip) c.scale(-1, 1);
       c.drawImage(src, -w / 2, -h / 2, w, h);
       c.setTransform(1, 0, 0, 1, 0, 0);
     }
-    c.globalAlpha = 1;
     return 1;
   },
   hopsa_gfx_clear_transparent: function() {
     var x = HW.ctx;
-    x.setTransform(1, 0, 0, 1, 0, 0);
-    x.globalAlpha = 1;
     if (HW.dirtyAll || HW.width !== HW.clearedWidth || HW.height !== HW.clearedHeight) {
       x.clearRect(0, 0, HW.width, HW.height);
     } else {
@@ -738,8 +821,10 @@ var LibraryHopsaWeb = {
     c.width = HW.width;
     c.height = HW.height;
     HW.checkMain = HW.ctx;
-    HW.checkDirty = [HW.dirty, HW.dirtyAll];
+    HW.checkDirty = [HW.dirty, HW.dirtyAll, HW.alpha, HW.fill];
     HW.dirty = [];
+    HW.alpha = 1;
+    HW.fill = '';
     HW.ctx = c.getContext('2d', {alpha: true});
     HW.ctx.imageSmoothingEnabled = true;
     HW.ctx.imageSmoothingQuality = 'high';
@@ -750,6 +835,8 @@ var LibraryHopsaWeb = {
     HW.ctx = HW.checkMain;
     HW.dirty = HW.checkDirty[0];
     HW.dirtyAll = HW.checkDirty[1];
+    HW.alpha = HW.checkDirty[2];
+    HW.fill = HW.checkDirty[3];
     HW.checkFrames--;
     var a = HW.ctx.getImageData(0, 0, HW.width, HW.height).data;
     var b = fresh.getImageData(0, 0, HW.width, HW.height).data;
@@ -784,9 +871,13 @@ var LibraryHopsaWeb = {
       }
       made.style.cssText = 'position:absolute;left:0;top:0;transform-origin:0 0;will-change:transform,opacity;' +
                            'max-width:none;margin:0;padding:0;border:0;display:none';
-      if (l) bd.replaceChild(made, l.el);
+      if (l) {
+        HW.stopLayer(l);
+        bd.replaceChild(made, l.el);
+      }
       else bd.appendChild(made);
-      l = HW.layers[index] = {el: made, kind: kind, src: '', x: NaN, y: NaN, w: NaN, h: NaN, a: NaN, flip: -1, shown: false};
+      l = HW.layers[index] = {el: made, kind: kind, src: '', x: NaN, y: NaN, w: NaN, h: NaN, a: NaN, flip: -1, shown: false,
+                               k: 0, t: 0, vx: 0, vy: 0, anim: null, ax: 0, ay: 0, at: 0};
     }
     var el = l.el, st = el.style;
     var src = white ? e.img.src : id + ':' + HW.colour(r, g, b, 1);
@@ -807,16 +898,10 @@ var LibraryHopsaWeb = {
     if (l.w !== w || l.h !== h) {
       st.width = (w * k) + 'px';
       st.height = (h * k) + 'px';
-      l.w = w;
-      l.h = h;
     }
-    if (l.x !== x || l.y !== y || l.flip !== flip) {
-      st.transform = flip ? 'translate(' + ((x + w) * k) + 'px,' + (y * k) + 'px) scale(-1,1)'
-                          : 'translate(' + (x * k) + 'px,' + (y * k) + 'px)';
-      l.x = x;
-      l.y = y;
-      l.flip = flip;
-    }
+    if (l.x !== x || l.y !== y || l.flip !== flip || l.w !== w || l.k !== k) HW.moveLayer(l, x, y, w, flip, k);
+    l.w = w;
+    l.h = h;
     var a = Math.min(1, alpha);
     if (l.a !== a) { st.opacity = String(a); l.a = a; }
     if (!l.shown) { st.display = 'block'; l.shown = true; }
@@ -826,6 +911,7 @@ var LibraryHopsaWeb = {
     for (var i = count; i < HW.layers.length; i++) {
       var l = HW.layers[i];
       if (l.shown) { l.el.style.display = 'none'; l.shown = false; }
+      HW.stopLayer(l);
     }
     var bd = HW.backdrop;
     if (!on) {
@@ -839,10 +925,10 @@ var LibraryHopsaWeb = {
     if (bd.style.display !== 'block') bd.style.display = 'block';
   },
   hopsa_gfx_fill: function(x, y, w, h, r, g, b, a) {
-    var c = HW.ctx;
     HW.drawn(x, y, w, h);
-    c.fillStyle = HW.colour(r, g, b, a);
-    c.fillRect(x, y, w, h);
+    HW.setAlpha(1);
+    HW.setFill(HW.colour(r, g, b, a));
+    HW.ctx.fillRect(x, y, w, h);
   },
   // Text inside the box, vertically centred; lines split at '\n'.
   // Text inside the box, vertically centred; lines split at '\n'. Drawn from
@@ -852,11 +938,9 @@ var LibraryHopsaWeb = {
     var t = HW.textPicture(UTF8ToString(text), size, bold, r, g, b, align);
     if (!t) return;
     var at = HW.textPlace(t, x, y, w, h, align);
-    var c = HW.ctx;
-    c.globalAlpha = Math.min(1, a);
-    c.drawImage(t.canvas, at[0], at[1]);
+    HW.setAlpha(Math.min(1, a));
+    HW.ctx.drawImage(t.canvas, at[0], at[1]);
     HW.drawn(at[0], at[1], t.canvas.width, t.canvas.height);
-    c.globalAlpha = 1;
   },
   hopsa_gfx_measure: function(text, size, bold, outW, outH) {
     var c = HW.ctx;
