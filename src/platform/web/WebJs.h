@@ -22,15 +22,15 @@ char* hopsa_web_query();
 int hopsa_web_prefers_reduced_motion();
 int hopsa_web_coarse_pointer();
 
-void hopsa_gfx_clear(float r, float g, float b, float a);
 int hopsa_gfx_known(int id);
 int hopsa_gfx_failed(int id);
 void hopsa_gfx_register(int id, const char* path);
-int hopsa_gfx_sprite(int id, float x, float y, float w, float h, float rot, float r, float g, float b, float a,
-                     int flip);
-void hopsa_gfx_fill(float x, float y, float w, float h, float r, float g, float b, float a);
-void hopsa_gfx_text(const char* text, float x, float y, float w, float h, float size, float r, float g, float b,
-                    float a, int align, int bold);
+// Draws the canvas's part of a frame: `count` numbers, each command its kind
+// and fields (WebRenderer.cpp writes them): clear (transparent or not, r, g,
+// b), sprite (id, x, y, w, h, turn, r, g, b, a, flip), fill (x, y, w, h, r, g,
+// b, a), text (its bytes' address and length, x, y, w, h, size, r, g, b, a,
+// align, bold). Only what differs from the frame drawn before is drawn again.
+void hopsa_gfx_frame(const float* commands, int count);
 void hopsa_gfx_measure(const char* text, float size, int bold, float* outW, float* outH);
 // The page's backdrop under the canvas: element `index` shows sprite `id`'s
 // picture tinted (r, g, b) in the rectangle (canvas pixels) at `alpha`; 1
@@ -40,13 +40,6 @@ int hopsa_gfx_backdrop(int index, int id, float x, float y, float w, float h, fl
 // Ends the backdrop: elements from `count` on are hidden; with `on` the
 // backdrop shows under the canvas in colour (r, g, b), else it is hidden.
 void hopsa_gfx_backdrop_end(int count, int on, float r, float g, float b);
-// Clears the canvas to transparent (the backdrop shows through): only where
-// it was drawn since the last clear.
-void hopsa_gfx_clear_transparent();
-// 1 while the page checks the drawing: the frame is then drawn again into a
-// fresh canvas of its own until hopsa_gfx_check_end compares the two.
-int hopsa_gfx_check_begin();
-void hopsa_gfx_check_end();
 // Counts pictures that finished loading (or failed): a frame drawn before one
 // did may show less than the same frame drawn now.
 int hopsa_gfx_loaded_serial();

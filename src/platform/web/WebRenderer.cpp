@@ -1,6 +1,7 @@
 #include "platform/web/WebRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/DrawList.h"
 #include "platform/web/WebJs.h"
@@ -15,7 +16,22 @@ bool WebRenderer::Resize() {
   return changed;
 }
 
-void WebRenderer::Clear(Color c) { hopsa_gfx_clear(c.r, c.g, c.b, c.a); }
+namespace {
+// The frame's canvas drawing as one list of numbers for hopsa_gfx_frame
+// (hopsa_web.js reads it): each command its kind, then its fields.
+enum Op { kOpClear = 0, kOpSprite, kOpFill, kOpText };
+}  // namespace
+
+void WebRenderer::Put(std::initializer_list<float> values) { frame_.insert(frame_.end(), values); }
+
+void WebRenderer::PutInt(int32_t v) {
+  float f;
+  static_assert(sizeof f == sizeof v);
+  std::memcpy(&f, &v, sizeof f);
+  frame_.push_back(f);
+}
+
+void WebRenderer::Clear(Color c) { Put({kOpClear, 0, c.r, c.g, c.b}); }
 
 void WebRenderer::Know(const Sprite& sprite) {
   const auto index = static_cast<size_t>(sprite.id);
@@ -29,10 +45,9 @@ void WebRenderer::Know(const Sprite& sprite) {
 void WebRenderer::DrawSprite(const Sprite& sprite, const Rect& dst, float rotationDegrees, Color tint, bool flipX) {
   if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0 || sprite.id <= 0) return;
   Know(sprite);
-  int drawn = hopsa_gfx_sprite(sprite.id, dst.x, dst.y, dst.w, dst.h, rotationDegrees, tint.r, tint.g, tint.b,
-                               tint.a, flipX ? 1 : 0);
-  // A picture that exists but cannot be read still shows where it would be.
-  if (drawn == 2) FillRect(dst, Color{1, 0, 1, tint.a});
+  // (A picture that exists but cannot be read still shows where it would be: the page marks it.)
+  Put({kOpSprite, static_cast<float>(sprite.id), dst.x, dst.y, dst.w, dst.h, rotationDegrees, tint.r, tint.g, tint.b,
+       tint.a, flipX ? 1.f : 0.f});
 }
 
 bool WebRenderer::Stale() { return hopsa_gfx_loaded_serial() != loadedSerial_; }
@@ -84,20 +99,12 @@ void WebRenderer::DrawFrame(const DrawList& frame) {
     hopsa_gfx_backdrop_end(static_cast<int>(shown), transparent ? 1 : 0, clear.r, clear.g, clear.b);
   }
 
-  if (transparent)
-    hopsa_gfx_clear_transparent();
-  else
-    Clear(clear);
+  // The canvas's part of the frame, handed over whole: the page draws only
+  // what changed since the frame before.
+  frame_.clear();
+  Put({kOpClear, transparent ? 1.f : 0.f, clear.r, clear.g, clear.b});
   for (size_t k = end; k < commands.size(); ++k) frame.Play(commands[k], *this);
-  // The page's check: the frame drawn into a fresh canvas gives the same pixels.
-  if (hopsa_gfx_check_begin()) {
-    if (transparent)
-      hopsa_gfx_clear_transparent();
-    else
-      Clear(clear);
-    for (size_t k = end; k < commands.size(); ++k) frame.Play(commands[k], *this);
-    hopsa_gfx_check_end();
-  }
+  hopsa_gfx_frame(frame_.data(), static_cast<int>(frame_.size()));
   lastTransparent_ = transparent;
   lastClear_ = clear;
   haveLast_ = true;
@@ -105,7 +112,7 @@ void WebRenderer::DrawFrame(const DrawList& frame) {
 
 void WebRenderer::FillRect(const Rect& dst, Color c) {
   if (dst.w <= 0 || dst.h <= 0 || c.a <= 0) return;
-  hopsa_gfx_fill(dst.x, dst.y, dst.w, dst.h, c.r, c.g, c.b, c.a);
+  Put({kOpFill, dst.x, dst.y, dst.w, dst.h, c.r, c.g, c.b, c.a});
 }
 
 void WebRenderer::OutlineRect(const Rect& dst, Color c, float thickness) {
@@ -126,8 +133,12 @@ const char* WebRenderer::CString(std::string_view text) {
 void WebRenderer::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
   if (style.color.a <= 0 || text.empty()) return;
   const int align = style.align == TextAlign::Center ? 1 : style.align == TextAlign::Right ? 2 : 0;
-  hopsa_gfx_text(CString(text), box.x, box.y, box.w, box.h, style.size, style.color.r, style.color.g, style.color.b,
-                 style.color.a, align, style.bold ? 1 : 0);
+  // The text's bytes stay where the frame holds them until it is drawn.
+  Put({kOpText});
+  PutInt(static_cast<int32_t>(reinterpret_cast<uintptr_t>(text.data())));
+  PutInt(static_cast<int32_t>(text.size()));
+  Put({box.x, box.y, box.w, box.h, style.size, style.color.r, style.color.g, style.color.b, style.color.a,
+       static_cast<float>(align), style.bold ? 1.f : 0.f});
 }
 
 Vec2 WebRenderer::MeasureText(std::string_view text, float size, bool bold) {

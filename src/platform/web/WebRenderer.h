@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -39,6 +41,10 @@ class WebRenderer : public IRenderer {
  private:
   const char* CString(std::string_view text);
   void Know(const Sprite& sprite);
+  void Put(std::initializer_list<float> values);
+  void PutInt(int32_t v);
+
+  std::vector<float> frame_;  // the canvas's commands of the frame being drawn (hopsa_gfx_frame)
 
 
   int loadedSerial_ = -1;  // pictures loaded when the last frame was drawn

@@ -551,19 +551,147 @@ var LibraryHopsaWeb = {
       var dx = align === 1 ? x + w / 2 - t.anchor : align === 2 ? x + w - t.anchor : x - t.anchor;
       return [Math.round(dx), Math.round(y + (h - t.lines) / 2 - t.pad)];
     },
-    // Where the canvas was drawn since its last clear (x, y, w, h each, canvas
-    // pixels): a transparent clear wipes only those places, the rest of the
-    // canvas being transparent already. Too many, or an opaque clear, and
-    // the next clear wipes it all.
-    dirty: [],
-    dirtyAll: true,
-    drawn: function(x, y, w, h) {
-      if (HW.dirtyAll) return;
-      if (HW.dirty.length >= 4 * 96) {
-        HW.dirtyAll = true;
+    // ---- the frame's canvas drawing (hopsa_gfx_frame) ----
+    last: null,  // the frame drawn before: {f: its numbers, cmds, w, h, serial}
+    // The commands of a frame's numbers: where each starts, its kind and
+    // length, and its box (whole canvas pixels, a pixel more on each side
+    // for smoothed edges) as [x0, y0, x1, y1].
+    commands: function(f) {
+      var cmds = [], W = HW.width, H = HW.height;
+      for (var i = 0; i < f.length;) {
+        var op = f[i], c = {at: i, op: op, n: 0, box: null, text: null, pic: null, px: 0, py: 0};
+        var x = 0, y = 0, w = W, h = H;
+        if (op === 0) {
+          c.n = 5;
+        } else if (op === 1) {
+          c.n = 12;
+          x = f[i + 2]; y = f[i + 3]; w = f[i + 4]; h = f[i + 5];
+          if (f[i + 6] !== 0) {
+            // Turned about its centre: the box around the turned rectangle.
+            var rad = -f[i + 6] * Math.PI / 180, cos = Math.abs(Math.cos(rad)), sin = Math.abs(Math.sin(rad));
+            var bw = w * cos + h * sin, bh = w * sin + h * cos;
+            x += (w - bw) / 2; y += (h - bh) / 2; w = bw; h = bh;
+          }
+        } else if (op === 2) {
+          c.n = 9;
+          x = f[i + 1]; y = f[i + 2]; w = f[i + 3]; h = f[i + 4];
+        } else if (op === 3) {
+          c.n = 14;
+          c.text = UTF8ToString(HEAP32[(f.byteOffset >> 2) + i + 1], HEAP32[(f.byteOffset >> 2) + i + 2]);
+          var t = c.pic = HW.textPicture(c.text, f[i + 7], f[i + 13], f[i + 8], f[i + 9], f[i + 10], f[i + 12]);
+          var at = HW.textPlace(t, f[i + 3], f[i + 4], f[i + 5], f[i + 6], f[i + 12]);
+          x = c.px = at[0]; y = c.py = at[1]; w = t.canvas.width; h = t.canvas.height;
+        } else {
+          break;  // not a command: the rest is left out
+        }
+        c.box = [Math.max(0, Math.floor(x) - 1), Math.max(0, Math.floor(y) - 1),
+                 Math.min(W, Math.ceil(x + w) + 1), Math.min(H, Math.ceil(y + h) + 1)];
+        cmds.push(c);
+        i += c.n;
+      }
+      return cmds;
+    },
+    // Whether two commands draw the same (a text's bytes may lie elsewhere).
+    sameCommand: function(fa, a, fb, b) {
+      if (a.op !== b.op || a.text !== b.text) return false;
+      for (var j = a.op === 3 ? 3 : 1; j < a.n; j++) if (fa[a.at + j] !== fb[b.at + j]) return false;
+      return true;
+    },
+    // Adds a box to the places to draw again, unless one holds it already.
+    addRect: function(rects, box) {
+      if (box[2] <= box[0] || box[3] <= box[1]) return;
+      for (var q = 0; q < rects.length; q++) {
+        var r = rects[q];
+        if (r[0] <= box[0] && r[1] <= box[1] && box[2] <= r[2] && box[3] <= r[3]) return;
+      }
+      rects.push(box);
+    },
+    touches: function(box, rects) {
+      for (var q = 0; q < rects.length; q++) {
+        var r = rects[q];
+        if (box[0] < r[2] && r[0] < box[2] && box[1] < r[3] && r[1] < box[3]) return true;
+      }
+      return false;
+    },
+    // Clears the rectangles (the frame's first command) and draws the
+    // commands marked in `redraw`, or all of them.
+    play: function(cmds, f, rects, redraw) {
+      var c = HW.ctx;
+      for (var k = 0; k < cmds.length; k++) {
+        var d = cmds[k], i = d.at;
+        if (redraw && !redraw[k] && d.op !== 0) continue;
+        if (d.op === 0) {
+          // The clear: transparent (the backdrop shows through) or a colour.
+          HW.setAlpha(1);
+          if (!f[i + 1]) HW.setFill(HW.colour(f[i + 2], f[i + 3], f[i + 4], 1));
+          for (var q = 0; q < rects.length; q++) {
+            var a = rects[q];
+            if (f[i + 1]) c.clearRect(a[0], a[1], a[2] - a[0], a[3] - a[1]);
+            else c.fillRect(a[0], a[1], a[2] - a[0], a[3] - a[1]);
+          }
+        } else if (d.op === 1) {
+          HW.drawSprite(f[i + 1], f[i + 2], f[i + 3], f[i + 4], f[i + 5], f[i + 6], f[i + 7], f[i + 8], f[i + 9],
+                        f[i + 10], f[i + 11]);
+        } else if (d.op === 2) {
+          HW.setAlpha(1);
+          HW.setFill(HW.colour(f[i + 5], f[i + 6], f[i + 7], f[i + 8]));
+          c.fillRect(f[i + 1], f[i + 2], f[i + 3], f[i + 4]);
+        } else if (d.pic) {
+          // Text: drawn from a picture of it made once (HW.textPicture): setting
+          // a font and filling text anew every frame costs more than the rest of a frame.
+          HW.setAlpha(Math.min(1, f[i + 11]));
+          c.drawImage(d.pic.canvas, d.px, d.py);
+        }
+      }
+    },
+    // Sprite `id`'s picture in the rectangle; nothing while it loads, its
+    // place marked when it cannot be loaded.
+    drawSprite: function(id, x, y, w, h, rot, r, g, b, a, flip) {
+      var e = HW.images[id], c = HW.ctx;
+      if (!e || e.state === 0) return;
+      if (e.state === 2) {
+        HW.setAlpha(1);
+        HW.setFill(HW.colour(1, 0, 1, a));
+        c.fillRect(x, y, w, h);
         return;
       }
-      HW.dirty.push(x, y, w, h);
+      var src = (r >= 0.999 && g >= 0.999 && b >= 0.999) ? e.img : HW.tinted(e, r, g, b);
+      HW.setAlpha(Math.min(1, a));
+      if (rot === 0 && !flip) {
+        c.drawImage(src, x, y, w, h);
+      } else {
+        // The engine's degrees turn counter-clockwise (y up): clockwise on screen is negative.
+        c.translate(x + w / 2, y + h / 2);
+        if (rot !== 0) c.rotate(-rot * Math.PI / 180);
+        if (flip) c.scale(-1, 1);
+        c.drawImage(src, -w / 2, -h / 2, w, h);
+        c.setTransform(1, 0, 0, 1, 0, 0);
+      }
+    },
+    check: function(cmds, f) {
+      var main = HW.ctx, alpha = HW.alpha, fill = HW.fill;
+      var canvas = document.createElement('canvas');
+      canvas.width = HW.width;
+      canvas.height = HW.height;
+      var fresh = HW.ctx = canvas.getContext('2d', {alpha: true});
+      fresh.imageSmoothingEnabled = true;
+      fresh.imageSmoothingQuality = 'high';
+      HW.alpha = 1;
+      HW.fill = '';
+      HW.play(cmds, f, [[0, 0, HW.width, HW.height]], null);
+      HW.ctx = main;
+      HW.alpha = alpha;
+      HW.fill = fill;
+      HW.checkFrames--;
+      var a = main.getImageData(0, 0, HW.width, HW.height).data;
+      var b = fresh.getImageData(0, 0, HW.width, HW.height).data;
+      var differing = 0;
+      for (var i = 0; i < a.length; i++)
+        if (a[i] !== b[i]) {
+          differing++;
+          i += 3 - i % 4;
+        }
+      HW.checks.push(differing);
     },
     // A copy of the picture multiplied by a colour (kept, a few per picture).
     tinted: function(e, r, g, b) {
@@ -728,13 +856,6 @@ var LibraryHopsaWeb = {
   },
 
   // ---- drawing (Canvas 2D) ----
-  hopsa_gfx_clear: function(r, g, b, a) {
-    HW.setAlpha(1);
-    HW.setFill(HW.colour(r, g, b, 1));
-    HW.ctx.fillRect(0, 0, HW.width, HW.height);
-    HW.dirty.length = 0;
-    HW.dirtyAll = true;
-  },
   hopsa_gfx_known: function(id) { return HW.images[id] ? 1 : 0; },
   // 1 when sprite `id`'s picture cannot be loaded.
   hopsa_gfx_failed: function(id) { return HW.images[id] && HW.images[id].state === 2 ? 1 : 0; },
@@ -764,91 +885,49 @@ var LibraryHopsaWeb = {
       img.src = url;
     }
   },
-  // Draws sprite `id` into the rectangle; returns 0 while its picture is loading,
-  // 2 when it cannot be loaded (the caller marks the place), 1 when drawn.
-  hopsa_gfx_sprite: function(id, x, y, w, h, rot, r, g, b, a, flip) {
-    var e = HW.images[id];
-    if (!e || e.state === 0) return 0;
-    if (e.state === 2) return 2;
-    var c = HW.ctx;
-    var src = (r >= 0.999 && g >= 0.999 && b >= 0.999) ? e.img : HW.tinted(e, r, g, b);
-    HW.setAlpha(Math.min(1, a));
-    var rad = -rot * Math.PI / 180;
-    if (rot === 0) {
-      HW.drawn(x, y, w, h);
-    } else {
-      // Turned about its centre: the box around the turned rectangle.
-      var cos = Math.abs(Math.cos(rad)), sin = Math.abs(Math.sin(rad));
-      var bw = w * cos + h * sin, bh = w * sin + h * cos;
-      HW.drawn(x + (w - bw) / 2, y + (h - bh) / 2, bw, bh);
-    }
-    if (rot === 0 && !flip) {
-      c.drawImage(src, x, y, w, h);
-    } else {
-      // The engine's degrees turn counter-clockwise (y up): clockwise on screen is negative.
-      c.translate(x + w / 2, y + h / 2);
-      if (rot !== 0) c.rotate(rad);
-      if (flip) c.scale(-1, 1);
-      c.drawImage(src, -w / 2, -h / 2, w, h);
-      c.setTransform(1, 0, 0, 1, 0, 0);
-    }
-    return 1;
-  },
-  hopsa_gfx_clear_transparent: function() {
-    var x = HW.ctx;
-    if (HW.dirtyAll || HW.width !== HW.clearedWidth || HW.height !== HW.clearedHeight) {
-      x.clearRect(0, 0, HW.width, HW.height);
-    } else {
-      // A pixel more on each side, for smoothed edges.
-      var d = HW.dirty;
-      for (var i = 0; i < d.length; i += 4) {
-        var x0 = Math.max(0, Math.floor(d[i]) - 1), y0 = Math.max(0, Math.floor(d[i + 1]) - 1);
-        var x1 = Math.min(HW.width, Math.ceil(d[i] + d[i + 2]) + 1);
-        var y1 = Math.min(HW.height, Math.ceil(d[i + 1] + d[i + 3]) + 1);
-        if (x1 > x0 && y1 > y0) x.clearRect(x0, y0, x1 - x0, y1 - y0);
-      }
-    }
-    HW.clearedWidth = HW.width;
-    HW.clearedHeight = HW.height;
-    HW.dirty.length = 0;
-    HW.dirtyAll = false;
-  },
-  // While the page checks the drawing (hopsaGame.checkDrawing) each frame is
-  // drawn once more into a fresh canvas of its own and compared.
-  hopsa_gfx_check_begin: function() {
-    if (!HW.checkFrames) return 0;
-    var c = document.createElement('canvas');
-    c.width = HW.width;
-    c.height = HW.height;
-    HW.checkMain = HW.ctx;
-    HW.checkDirty = [HW.dirty, HW.dirtyAll, HW.alpha, HW.fill];
-    HW.dirty = [];
-    HW.alpha = 1;
-    HW.fill = '';
-    HW.ctx = c.getContext('2d', {alpha: true});
-    HW.ctx.imageSmoothingEnabled = true;
-    HW.ctx.imageSmoothingQuality = 'high';
-    return 1;
-  },
-  hopsa_gfx_check_end: function() {
-    var fresh = HW.ctx;
-    HW.ctx = HW.checkMain;
-    HW.dirty = HW.checkDirty[0];
-    HW.dirtyAll = HW.checkDirty[1];
-    HW.alpha = HW.checkDirty[2];
-    HW.fill = HW.checkDirty[3];
-    HW.checkFrames--;
-    var a = HW.ctx.getImageData(0, 0, HW.width, HW.height).data;
-    var b = fresh.getImageData(0, 0, HW.width, HW.height).data;
-    var differing = 0;
-    for (var i = 0; i < a.length; i++)
-      if (a[i] !== b[i]) {
-        differing++;
-        i += 3 - i % 4;
-      }
-    HW.checks.push(differing);
-  },
   hopsa_gfx_loaded_serial: function() { return HW.loadedSerial; },
+  // The canvas's part of a frame (see WebJs.h), compared command by command
+  // with the frame drawn before: only the places where the two differ are
+  // cleared and drawn again. Nothing is clipped (a clipped picture's pixels
+  // are not quite those it gives unclipped): every command that touches such
+  // a place is drawn again whole, its own place joining the cleared ones, so
+  // that each pixel ends as the whole frame drawn afresh would leave it.
+  hopsa_gfx_frame: function(ptr, count) {
+    var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + count);
+    var cmds = HW.commands(f);
+    var last = HW.last, W = HW.width, H = HW.height;
+    var full = !last || last.w !== W || last.h !== H || last.serial !== HW.loadedSerial;
+    var rects = [], redraw = [];
+    for (var i = 0; !full && i < Math.max(cmds.length, last.cmds.length); i++) {
+      var a = last.cmds[i], b = cmds[i];
+      if (a && b && HW.sameCommand(last.f, a, f, b)) continue;
+      // A changed clear changes the whole canvas.
+      full = (a && a.op === 0) || (b && b.op === 0);
+      if (a) HW.addRect(rects, a.box);
+      if (b) HW.addRect(rects, b.box);
+    }
+    // (Boxes are kept apart, not joined into the box around them: a thin
+    // line across the screen would pull in all it crosses.)
+    for (var grown = !full; grown && rects.length < 96;) {
+      grown = false;
+      for (var k = 1; k < cmds.length; k++)
+        if (!redraw[k] && HW.touches(cmds[k].box, rects)) {
+          redraw[k] = grown = true;
+          HW.addRect(rects, cmds[k].box);
+        }
+    }
+    var area = 0;
+    for (k = 0; k < rects.length; k++) area += (rects[k][2] - rects[k][0]) * (rects[k][3] - rects[k][1]);
+    if (full || area > W * H / 2 || rects.length >= 96) {
+      rects = [[0, 0, W, H]];
+      redraw = null;
+    }
+    if (rects.length) HW.play(cmds, f, rects, redraw);
+    HW.last = {f: f.slice(), cmds: cmds, w: W, h: H, serial: HW.loadedSerial};
+    // While the page checks the drawing (hopsaGame.checkDrawing) the frame is
+    // drawn once more, whole, into a fresh canvas and the two are compared.
+    if (HW.checkFrames) HW.check(cmds, f);
+  },
   // Backdrop element `index` shows sprite `id`'s picture in the rectangle
   // (canvas pixels) at `alpha`, mirrored with `flip`; only what changed since
   // the last frame is set, and a move is a transform (the compositor's work).
@@ -923,24 +1002,6 @@ var LibraryHopsaWeb = {
     var colour = HW.colour(r, g, b, 1);
     if (HW.backdropColour !== colour) { bd.style.background = colour; HW.backdropColour = colour; }
     if (bd.style.display !== 'block') bd.style.display = 'block';
-  },
-  hopsa_gfx_fill: function(x, y, w, h, r, g, b, a) {
-    HW.drawn(x, y, w, h);
-    HW.setAlpha(1);
-    HW.setFill(HW.colour(r, g, b, a));
-    HW.ctx.fillRect(x, y, w, h);
-  },
-  // Text inside the box, vertically centred; lines split at '\n'.
-  // Text inside the box, vertically centred; lines split at '\n'. Drawn from
-  // a picture of the text made once (HW.textPicture): setting a font and
-  // filling text anew every frame costs more than the rest of a frame.
-  hopsa_gfx_text: function(text, x, y, w, h, size, r, g, b, a, align, bold) {
-    var t = HW.textPicture(UTF8ToString(text), size, bold, r, g, b, align);
-    if (!t) return;
-    var at = HW.textPlace(t, x, y, w, h, align);
-    HW.setAlpha(Math.min(1, a));
-    HW.ctx.drawImage(t.canvas, at[0], at[1]);
-    HW.drawn(at[0], at[1], t.canvas.width, t.canvas.height);
   },
   hopsa_gfx_measure: function(text, size, bold, outW, outH) {
     var c = HW.ctx;
