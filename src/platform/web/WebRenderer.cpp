@@ -22,7 +22,9 @@ namespace {
 enum Op { kOpClear = 0, kOpSprite, kOpFill, kOpText };
 }  // namespace
 
-void WebRenderer::Put(std::initializer_list<float> values) { frame_.insert(frame_.end(), values); }
+void WebRenderer::Put(std::initializer_list<float> values) {
+  for (float v : values) frame_.push_back(v);
+}
 
 void WebRenderer::PutInt(int32_t v) {
   float f;

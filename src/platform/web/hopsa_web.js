@@ -420,7 +420,7 @@ var LibraryHopsaWeb = {
                   : 'translate(' + (x * k) + 'px,' + (y * k) + 'px)';
     },
     moveLayer: function(l, x, y, w, flip, k) {
-      var now = HW.frameTime(), near = 0.05;  // canvas pixels
+      var now = HW.now, near = 0.05;  // canvas pixels
       var same = l.flip === flip && l.w === w && l.k === k;
       var dt = now - l.t;
       if (l.anim && same && Math.abs(l.ax + l.vx * (now - l.at) - x) < near &&
@@ -459,6 +459,7 @@ var LibraryHopsaWeb = {
       l.el.style.transform = HW.transform(l.x, l.y, l.w, l.flip, l.k);
     },
     // The timestamp of the animation frame being run (performance.now()'s origin), in ms.
+    now: 0,  // the frame's time, as hopsa_web_frame_time last read it
     frameTime: function() {
       var t = document.timeline && document.timeline.currentTime;
       return typeof t === 'number' ? t : performance.now();
@@ -577,7 +578,7 @@ var LibraryHopsaWeb = {
           x = f[i + 1]; y = f[i + 2]; w = f[i + 3]; h = f[i + 4];
         } else if (op === 3) {
           c.n = 14;
-          c.text = UTF8ToString(HEAP32[(f.byteOffset >> 2) + i + 1], HEAP32[(f.byteOffset >> 2) + i + 2]);
+          c.text = HW.textAt(cmds.length, HEAP32[(f.byteOffset >> 2) + i + 1], HEAP32[(f.byteOffset >> 2) + i + 2]);
           var t = c.pic = HW.textPicture(c.text, f[i + 7], f[i + 13], f[i + 8], f[i + 9], f[i + 10], f[i + 12]);
           var at = HW.textPlace(t, f[i + 3], f[i + 4], f[i + 5], f[i + 6], f[i + 12]);
           x = c.px = at[0]; y = c.py = at[1]; w = t.canvas.width; h = t.canvas.height;
@@ -590,6 +591,19 @@ var LibraryHopsaWeb = {
         i += c.n;
       }
       return cmds;
+    },
+    // The text of `length` bytes at `p`, the command at `index` drew last
+    // frame: decoded again only when its bytes changed.
+    lastTexts: [],
+    textAt: function(index, p, length) {
+      var bytes = HEAPU8.subarray(p, p + length), t = HW.lastTexts[index];
+      if (t && t.bytes.length === length) {
+        var same = true;
+        for (var j = 0; j < length && same; j++) same = t.bytes[j] === bytes[j];
+        if (same) return t.text;
+      }
+      t = HW.lastTexts[index] = {bytes: bytes.slice(), text: UTF8ToString(p, length)};
+      return t.text;
     },
     // Whether two commands draw the same (a text's bytes may lie elsewhere).
     sameCommand: function(fa, a, fb, b) {
@@ -786,7 +800,7 @@ var LibraryHopsaWeb = {
   hopsa_web_init: function() { HW.init(); },
 
   // The timestamp of the animation frame being run (performance.now()'s origin), in ms.
-  hopsa_web_frame_time: function() { return HW.frameTime(); },
+  hopsa_web_frame_time: function() { return HW.now = HW.frameTime(); },
   hopsa_web_hidden_serial: function() { return HW.hiddenSerial; },
 
   // Brings the canvas to its element's size in device pixels; writes the size.
