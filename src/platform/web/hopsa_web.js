@@ -555,8 +555,9 @@ var LibraryHopsaWeb = {
     // ---- the frame's canvas drawing (hopsa_gfx_frame) ----
     last: null,  // the frame drawn before: {f: its numbers, cmds, w, h, serial}
     // The commands of a frame's numbers: where each starts, its kind and
-    // length, and its box (whole canvas pixels, a pixel more on each side
-    // for smoothed edges) as [x0, y0, x1, y1].
+    // length, and its box as [x0, y0, x1, y1]: the whole canvas pixels it
+    // may touch (a smoothed edge stays inside the pixels its rectangle
+    // crosses).
     commands: function(f) {
       var cmds = [], W = HW.width, H = HW.height;
       for (var i = 0; i < f.length;) {
@@ -585,8 +586,8 @@ var LibraryHopsaWeb = {
         } else {
           break;  // not a command: the rest is left out
         }
-        c.box = [Math.max(0, Math.floor(x) - 1), Math.max(0, Math.floor(y) - 1),
-                 Math.min(W, Math.ceil(x + w) + 1), Math.min(H, Math.ceil(y + h) + 1)];
+        c.box = [Math.max(0, Math.floor(x)), Math.max(0, Math.floor(y)), Math.min(W, Math.ceil(x + w)),
+                 Math.min(H, Math.ceil(y + h))];
         cmds.push(c);
         i += c.n;
       }
