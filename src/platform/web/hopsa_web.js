@@ -370,17 +370,17 @@ var LibraryHopsaWeb = {
       if (HW.audio && HW.audio.state === 'suspended') HW.audio.resume().then(HW.flushSounds, function() {});
       else HW.flushSounds();
     },
-    // The canvas's box is read again only when it may have changed (the
-    // window or the canvas resized, another pixel ratio) and every 32nd
-    // frame, for a page that changes it otherwise: reading it costs a layout
-    // when anything of the page changed.
+    // The canvas's box and the pixel ratio are read again only when they may
+    // have changed (the window or the canvas resized) and every 32nd frame,
+    // for a page that changes them otherwise (a window taken to another
+    // screen): reading the box costs a layout when anything of the page changed.
     sized: false,
     resize: function() {
       var c = HW.canvas;
-      var dpr = window.devicePixelRatio || 1;
       var tick = (++HW.layoutTick & 31) === 0;
-      if (HW.sized && dpr === HW.dpr && !tick) return;
+      if (HW.sized && !tick) return;
       HW.sized = true;
+      var dpr = window.devicePixelRatio || 1;
       var cw = c.clientWidth || c.width, ch = c.clientHeight || c.height;
       var w = Math.max(1, Math.round(cw * dpr)), h = Math.max(1, Math.round(ch * dpr));
       if (c.width !== w || c.height !== h || !HW.smooth) {
@@ -613,14 +613,24 @@ var LibraryHopsaWeb = {
       return true;
     },
     // Adds a box to the places to draw again, unless one holds it already.
+    // A box that overlaps one there much (a picture's place before and after
+    // a small move) joins it when the box around both is no larger than the
+    // two apart. Returns the place added or grown, null when none was.
     addRect: function(rects, box) {
-      if (box[2] <= box[0] || box[3] <= box[1]) return;
+      if (box[2] <= box[0] || box[3] <= box[1]) return null;
       for (var q = 0; q < rects.length; q++) {
         var r = rects[q];
-        if (r[0] <= box[0] && r[1] <= box[1] && box[2] <= r[2] && box[3] <= r[3]) return;
+        if (r[0] <= box[0] && r[1] <= box[1] && box[2] <= r[2] && box[3] <= r[3]) return null;
+        var u = [Math.min(r[0], box[0]), Math.min(r[1], box[1]), Math.max(r[2], box[2]), Math.max(r[3], box[3])];
+        if (HW.area(u) <= HW.area(r) + HW.area(box)) {
+          rects.splice(q, 1);
+          return HW.addRect(rects, u) || u;
+        }
       }
       rects.push(box);
+      return box;
     },
+    area: function(r) { return (r[2] - r[0]) * (r[3] - r[1]); },
     touches: function(box, rects) {
       for (var q = 0; q < rects.length; q++) {
         var r = rects[q];
@@ -921,18 +931,20 @@ var LibraryHopsaWeb = {
       if (a) HW.addRect(rects, a.box);
       if (b) HW.addRect(rects, b.box);
     }
-    // (Boxes are kept apart, not joined into the box around them: a thin
-    // line across the screen would pull in all it crosses.)
-    for (var grown = !full; grown && rects.length < 96;) {
-      grown = false;
+    // Every command touching a place is drawn again, its own box joining the
+    // places. (Boxes are not joined into the box around them when that is
+    // larger: a thin line across the screen would pull in all it crosses.)
+    for (var todo = full ? [] : rects.slice(); todo.length && rects.length < 96;) {
+      var p = todo.pop();
       for (var k = 1; k < cmds.length; k++)
-        if (!redraw[k] && HW.touches(cmds[k].box, rects)) {
-          redraw[k] = grown = true;
-          HW.addRect(rects, cmds[k].box);
+        if (!redraw[k] && HW.touches(cmds[k].box, [p])) {
+          redraw[k] = true;
+          var added = HW.addRect(rects, cmds[k].box);
+          if (added) todo.push(added);
         }
     }
     var area = 0;
-    for (k = 0; k < rects.length; k++) area += (rects[k][2] - rects[k][0]) * (rects[k][3] - rects[k][1]);
+    for (k = 0; k < rects.length; k++) area += HW.area(rects[k]);
     if (full || area > W * H / 2 || rects.length >= 96) {
       rects = [[0, 0, W, H]];
       redraw = null;
@@ -974,10 +986,11 @@ var LibraryHopsaWeb = {
                                k: 0, t: 0, vx: 0, vy: 0, anim: null, ax: 0, ay: 0, at: 0};
     }
     var el = l.el, st = el.style;
-    var src = white ? e.img.src : id + ':' + HW.colour(r, g, b, 1);
+    // (The picture's own address is read only when it changes: reading it costs.)
+    var src = white ? id : id + ':' + HW.colour(r, g, b, 1);
     if (l.src !== src) {
       if (white) {
-        el.src = src;
+        el.src = e.img.src;
       } else {
         var copy = HW.tinted(e, r, g, b);
         el.width = copy.width;
