@@ -305,13 +305,14 @@ var LibraryHopsaWeb = {
     // Gamepads (the Gamepad API, standard mapping): their buttons become the
     // engine's Pad* keys, as SDL's game controllers do on the desktop. Read
     // once per frame while a pad is there (a page without one asks every
-    // 16th frame: asking costs); a press is stamped with the pad's own timestamp.
+    // 64th frame: asking costs, and a pad that comes is announced by
+    // gamepadconnected); a press is stamped with the pad's own timestamp.
     padKeys: [17, 18, 19, 20, 21, 22, -1, -1, 28, 27, -1, -1, 23, 24, 25, 26],
     padDown: {},
     padSeen: false,
     padTick: 0,
     pollGamepads: function() {
-      if (!navigator.getGamepads || (!HW.padSeen && (++HW.padTick & 15) !== 1)) return;
+      if (!navigator.getGamepads || (!HW.padSeen && (++HW.padTick & 63) !== 1)) return;
       var pads;
       try { pads = navigator.getGamepads(); } catch (err) { return; }
       HW.padSeen = false;
@@ -631,13 +632,7 @@ var LibraryHopsaWeb = {
       return box;
     },
     area: function(r) { return (r[2] - r[0]) * (r[3] - r[1]); },
-    touches: function(box, rects) {
-      for (var q = 0; q < rects.length; q++) {
-        var r = rects[q];
-        if (box[0] < r[2] && r[0] < box[2] && box[1] < r[3] && r[1] < box[3]) return true;
-      }
-      return false;
-    },
+    overlap: function(a, b) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; },
     // Clears the rectangles (the frame's first command) and draws the
     // commands marked in `redraw`, or all of them.
     play: function(cmds, f, rects, redraw) {
@@ -937,7 +932,7 @@ var LibraryHopsaWeb = {
     for (var todo = full ? [] : rects.slice(); todo.length && rects.length < 96;) {
       var p = todo.pop();
       for (var k = 1; k < cmds.length; k++)
-        if (!redraw[k] && HW.touches(cmds[k].box, [p])) {
+        if (!redraw[k] && HW.overlap(cmds[k].box, p)) {
           redraw[k] = true;
           var added = HW.addRect(rects, cmds[k].box);
           if (added) todo.push(added);
