@@ -76,6 +76,7 @@ void DrawRecorder::DrawSprite(const Sprite& sprite, const Rect& dst, float rotat
   d.color = tint;
   d.flipX = flipX;
   d.layer = layer_;
+  d.owner = owner_;
 }
 
 void DrawRecorder::FillRect(const Rect& dst, Color c) {

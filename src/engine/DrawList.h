@@ -18,8 +18,11 @@ struct DrawCommand {
   enum class Kind : uint8_t { Clear, Sprite, Fill, Outline, Text };
   Kind kind = Kind::Clear;
   bool flipX = false;
-  // Sprites only: the sprite's layer (SpriteRenderer::layer, 0 = none).
+  // Sprites only: the sprite's layer (SpriteRenderer::layer, 0 = none) and
+  // which object draws it (its creation index: the same object from frame to
+  // frame, so a renderer can keep what it made for it).
   int layer = 0;
+  uint64_t owner = 0;
   const Sprite* sprite = nullptr;
   Rect rect{};
   float rotation = 0;     // sprites; the thickness of an outline
@@ -50,8 +53,11 @@ class DrawList {
 class DrawRecorder : public IRenderer {
  public:
   DrawRecorder(IRenderer& target, DrawList& list) : target_(target), list_(list) {}
-  // The layer of the sprites recorded next (Graphics sets it per sprite).
-  void SetLayer(int layer) { layer_ = layer; }
+  // The layer and owner of the sprites recorded next (Graphics sets them per sprite).
+  void SetLayer(int layer, uint64_t owner = 0) {
+    layer_ = layer;
+    owner_ = owner;
+  }
 
   Vec2 ScreenSize() const override { return target_.ScreenSize(); }
   void Clear(Color c) override;
@@ -67,6 +73,7 @@ class DrawRecorder : public IRenderer {
   IRenderer& target_;
   DrawList& list_;
   int layer_ = 0;
+  uint64_t owner_ = 0;
 };
 
 }  // namespace hopsa

@@ -93,7 +93,7 @@ void Graphics::Record(IRenderer& target, DrawList& frame) {
       Vec2 c = cam->WorldToScreen(p);
       float w = std::abs(size.x) * ppu, h = std::abs(size.y) * ppu;
       bool flip = s->flipX != (size.x < 0);
-      r.SetLayer(s->layer);
+      r.SetLayer(s->layer, s->gameObject().creationIndex());
       r.DrawSprite(*s->sprite, Rect{c.x - w / 2, c.y - h / 2, w, h}, s->transform().WorldRotationZ(), s->color, flip);
     }
   }

@@ -143,7 +143,12 @@ const Sprite* KindPicture(const std::string& name) {
 GameObject& BuildNote(GameObject& lane) {
   GameObject& o = GameObject::Create("Note", &lane);
   o.transform.localScale = Vec3(0.7f, 0.7f, 1);
-  o.AddComponent<SpriteRenderer>([](SpriteRenderer& s) { s.sortingOrder = 5; });
+  // A layer of its own (over the hit line's): the browser's page shows the
+  // notes as pictures it moves itself while they keep their speed.
+  o.AddComponent<SpriteRenderer>([](SpriteRenderer& s) {
+    s.sortingOrder = 5;
+    s.layer = 7;
+  });
   o.AddComponent<Note>([](Note& n) {
     n.automatVisualHigh = Resources::LoadSprite("Images/Notes/HighMachine");
     n.automatVisualLow = Resources::LoadSprite("Images/Notes/LowMachine");
@@ -244,6 +249,7 @@ void LevelLayout::BackgroundLanesAndNotes() {
   darkness.AddComponent<NightmareDarkness>();
   GameObject& hitLine = SpriteObject("HitLine", "Images/Level/HitLine", {kHitLineX, (kMachineLaneY + kPlayerLaneY) / 2, 0}, 2);
   hitLine.transform.localScale = Vec3(1, 0.62f, 1);
+  hitLine.GetComponent<SpriteRenderer>()->layer = 6;
   // Behind each lane a soft band, lit while it is that lane's turn (each a
   // layer of its own, over the three above).
   GameObject& machineLight = SpriteObject("MachineLaneLight", "Images/Level/LaneLight", {0, kMachineLaneY, 0}, 1);

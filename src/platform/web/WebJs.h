@@ -33,10 +33,12 @@ void hopsa_gfx_register(int id, const char* path);
 void hopsa_gfx_frame(const float* commands, int count);
 void hopsa_gfx_measure(const char* text, float size, int bold, float* outW, float* outH);
 // The page's backdrop under the canvas: element `index` shows sprite `id`'s
-// picture tinted (r, g, b) in the rectangle (canvas pixels) at `alpha`; 1
-// shown (or loading), 2 when the picture cannot be loaded.
-int hopsa_gfx_backdrop(int index, int id, float x, float y, float w, float h, float alpha, int flip, float r,
+// picture tinted (r, g, b) in the rectangle (canvas pixels) at `alpha`, over
+// the elements of lower `z`; 1 shown (or loading), 2 when the picture cannot
+// be loaded. hopsa_gfx_backdrop_hide hides one.
+int hopsa_gfx_backdrop(int index, int z, int id, float x, float y, float w, float h, float alpha, int flip, float r,
                        float g, float b);
+void hopsa_gfx_backdrop_hide(int index);
 // Ends the backdrop: elements from `count` on are hidden; with `on` the
 // backdrop shows under the canvas in colour (r, g, b), else it is hidden.
 void hopsa_gfx_backdrop_end(int count, int on, float r, float g, float b);

@@ -78,28 +78,51 @@ void WebRenderer::DrawFrame(const DrawList& frame) {
     ++end;
   const bool transparent = end > start;
 
-  // Each element is told only what changed (a still overlay costs nothing).
-  if (pictureLoaded) backdrop_.clear();
-  size_t shown = 0;
+  // Each object's sprite keeps its element from frame to frame (a note that
+  // goes leaves the others' elements as they are), and each element is told
+  // only what changed (a still overlay costs nothing). The elements stack in
+  // the frame's order by their z, raised only where the order asks for it.
+  if (pictureLoaded)
+    for (auto& s : slots_) s.told = false;
+  for (auto& s : slots_) s.used = false;
+  order_.clear();
   for (; i < end; ++i) {
     const DrawCommand& c = commands[i];
     if (c.rect.w <= 0 || c.rect.h <= 0 || c.color.a <= 0) continue;
-    if (shown < backdrop_.size() && backdrop_[shown] == c) {
-      ++shown;
-      continue;
+    size_t k = 0;
+    while (k < slots_.size() && (slots_[k].used || slots_[k].owner != c.owner)) ++k;
+    if (k < slots_.size()) slots_[k].used = true;
+    order_.push_back({&c, k < slots_.size() ? k : SIZE_MAX});
+  }
+  for (auto& [c, k] : order_) {
+    if (k != SIZE_MAX) continue;
+    k = 0;
+    while (k < slots_.size() && slots_[k].used) ++k;
+    if (k == slots_.size()) slots_.emplace_back();
+    slots_[k] = Slot{c->owner, {}, slots_[k].z, true, false, slots_[k].shown};
+  }
+  int z = 0;
+  for (auto& [c, k] : order_) {
+    Slot& s = slots_[k];
+    bool tell = !s.told || !(s.last == *c);
+    if (s.z <= z) {
+      s.z = z + 1;
+      tell = true;
     }
-    hopsa_gfx_backdrop(static_cast<int>(shown), c.sprite->id, c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.color.a,
-                       c.flipX ? 1 : 0, c.color.r, c.color.g, c.color.b);
-    if (shown < backdrop_.size())
-      backdrop_[shown] = c;
-    else
-      backdrop_.push_back(c);
-    ++shown;
+    z = s.z;
+    if (tell)
+      hopsa_gfx_backdrop(static_cast<int>(k), s.z, c->sprite->id, c->rect.x, c->rect.y, c->rect.w, c->rect.h,
+                         c->color.a, c->flipX ? 1 : 0, c->color.r, c->color.g, c->color.b);
+    s.last = *c;
+    s.told = s.shown = true;
   }
-  if (shown != backdrop_.size() || transparent != lastTransparent_ || !(clear == lastClear_) || !haveLast_) {
-    backdrop_.resize(shown);
-    hopsa_gfx_backdrop_end(static_cast<int>(shown), transparent ? 1 : 0, clear.r, clear.g, clear.b);
-  }
+  for (size_t k = 0; k < slots_.size(); ++k)
+    if (!slots_[k].used && slots_[k].shown) {
+      hopsa_gfx_backdrop_hide(static_cast<int>(k));
+      slots_[k].shown = false;
+    }
+  if (transparent != lastTransparent_ || !(clear == lastClear_) || !haveLast_)
+    hopsa_gfx_backdrop_end(static_cast<int>(slots_.size()), transparent ? 1 : 0, clear.r, clear.g, clear.b);
 
   // The canvas's part of the frame, handed over whole: the page draws only
   // what changed since the frame before.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -48,8 +49,16 @@ class WebRenderer : public IRenderer {
 
 
   int loadedSerial_ = -1;  // pictures loaded when the last frame was drawn
-  // What each backdrop element was last told, and how the canvas was cleared.
-  std::vector<DrawCommand> backdrop_;
+  // The backdrop's elements: the object each shows (DrawCommand::owner), what
+  // it was last told and its place in the stack; and how the canvas was cleared.
+  struct Slot {
+    uint64_t owner = 0;
+    DrawCommand last{};
+    int z = 0;
+    bool used = false, told = false, shown = false;
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::pair<const DrawCommand*, size_t>> order_;  // this frame's, in the frame's order
   bool lastTransparent_ = false;
   Color lastClear_{};
   bool haveLast_ = false;

@@ -955,7 +955,7 @@ var LibraryHopsaWeb = {
   // the last frame is set, and a move is a transform (the compositor's work).
   // A picture in its colour is an element of its own: the picture itself
   // (img) when white, else a canvas holding the tinted copy.
-  hopsa_gfx_backdrop: function(index, id, x, y, w, h, alpha, flip, r, g, b) {
+  hopsa_gfx_backdrop: function(index, z, id, x, y, w, h, alpha, flip, r, g, b) {
     var e = HW.images[id];
     if (!e || !e.img || e.state === 2) return 2;
     var bd = HW.backdrop || HW.makeBackdrop();
@@ -1006,15 +1006,19 @@ var LibraryHopsaWeb = {
     l.h = h;
     var a = Math.min(1, alpha);
     if (l.a !== a) { st.opacity = String(a); l.a = a; }
+    if (l.z !== z) { st.zIndex = String(z); l.z = z; }
     if (!l.shown) { st.display = 'block'; l.shown = true; }
     return 1;
   },
+  hopsa_gfx_backdrop_hide: function(index) {
+    var l = HW.layers[index];
+    if (!l) return;
+    if (l.shown) { l.el.style.display = 'none'; l.shown = false; }
+    HW.stopLayer(l);
+  },
+  hopsa_gfx_backdrop_end__deps: ['hopsa_gfx_backdrop_hide'],
   hopsa_gfx_backdrop_end: function(count, on, r, g, b) {
-    for (var i = count; i < HW.layers.length; i++) {
-      var l = HW.layers[i];
-      if (l.shown) { l.el.style.display = 'none'; l.shown = false; }
-      HW.stopLayer(l);
-    }
+    for (var i = count; i < HW.layers.length; i++) _hopsa_gfx_backdrop_hide(i);
     var bd = HW.backdrop;
     if (!on) {
       if (bd && bd.style.display !== 'none') bd.style.display = 'none';
