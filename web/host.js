@@ -121,22 +121,47 @@
     printErr: function (s) { console.warn(s); }
   };
 
-  // The game is up once its first scene after the intro runs (Home, unless
-  // the address asks for another) and that scene's pictures are in.
-  window.addEventListener('hopsa-scene', function (e) {
-    if (e.detail === 'Intro' || homeShown) return;
-    if (!Module.hopsaIntroEnd) Module.hopsaIntroEnd = performance.now();
-    // The scene asks for its pictures when it first draws: two animation
-    // frames later every one of them is on its way.
+  // A scene is shown once every picture it asked for is in: the scene asks
+  // when it first draws, so two animation frames after it starts every one
+  // of them is on its way (those loaded ahead of it never count as waiting).
+  // `missing` runs once when some are still on their way.
+  function whenScenePictures(then, missing) {
     var frames = 0;
     var wait = function () {
       if (frames < 2) {
         frames++;
         return requestAnimationFrame(wait);
       }
-      // Every picture the scene asked for is in (those loaded ahead of it never count as waiting).
       var loads = window.hopsaGame ? window.hopsaGame.loads() : {done: 0, total: 1};
-      if (loads.done < loads.total) return setTimeout(wait, 30);
+      if (loads.done < loads.total) {
+        if (missing) missing();
+        missing = null;
+        return setTimeout(wait, 30);
+      }
+      then();
+    };
+    wait();
+  }
+
+  // The Intro shows as soon as its own pictures are in, so the child sees the
+  // jingle (and can tap it away) while Home's pictures load behind it. The
+  // game is up once its first scene after the Intro runs (Home, unless the
+  // address asks for another) and that scene's pictures are in; if they are
+  // not in when it starts, the loading screen covers it until they are.
+  var scene = '';
+  window.addEventListener('hopsa-scene', function (e) {
+    scene = e.detail;
+    if (homeShown) return;
+    if (e.detail === 'Intro') {
+      whenScenePictures(function () {
+        if (scene === 'Intro' && !homeShown) loading.classList.add('done');
+      });
+      return;
+    }
+    if (!Module.hopsaIntroEnd) Module.hopsaIntroEnd = performance.now();
+    var shown = e.detail;
+    whenScenePictures(function () {
+      if (homeShown || scene !== shown) return;
       homeShown = true;
       Module.hopsaHomeReady = performance.now();
       parts.data = parts.code = 1;
@@ -145,8 +170,9 @@
       window.dispatchEvent(new CustomEvent('hopsa-home-ready'));
       // The rest of the game loads in the background.
       if (window.hopsaGame && window.hopsaGame.prefetch) window.hopsaGame.prefetch();
-    };
-    wait();
+    }, function () {
+      if (!homeShown && scene === shown) loading.classList.remove('done');
+    });
   });
 
   // ---- mute ----

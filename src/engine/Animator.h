@@ -23,6 +23,7 @@ struct AnimationState {
 // the SpriteRenderer of its object. It steps after the routines and before
 // LateUpdate, so LateUpdate sees this frame's sprite.
 class Animator : public Component {
+  HOPSA_TYPE(Animator, Component)
  public:
   float speed = 1;
   std::string controller;  // the JSON file name; loaded when the animator wakes

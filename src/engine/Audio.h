@@ -75,6 +75,7 @@ struct SoundPlay {
 // played); PlayDelayed starts it after a delay; one-shots overlap and are not
 // stopped by Play or Stop.
 class AudioSource : public Component {
+  HOPSA_TYPE(AudioSource, Component)
  public:
   const AudioClip* clip = nullptr;
   float volume = 1;

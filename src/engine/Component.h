@@ -23,6 +23,7 @@ struct PointerEvent {
 // Base of every behaviour on a game object. When each call-back runs is
 // written once, in the frame list at the top of engine/World.h.
 class Component : public Object {
+  HOPSA_TYPE(Component, Object)
  public:
   ~Component() override;
 
@@ -67,6 +68,17 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool gone_ = false;  // OnDestroy has run
+};
+
+// A component that also carries `Marker`, a class outside the object tree
+// that ObjectCast<Marker> finds (markers declare HOPSA_TYPE_MARK).
+template <class Marker>
+class MarkedComponent : public Component, public Marker {
+ public:
+  using TypeSelf = MarkedComponent;
+  void* CastTo(TypeId id) override {
+    return id == TypeIdOf<Marker>() ? static_cast<void*>(static_cast<Marker*>(this)) : Component::CastTo(id);
+  }
 };
 
 // Marks an object or component for removal at the end of the frame.

@@ -92,7 +92,7 @@ T& GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) return t;
   return nullptr;
 }
 
@@ -114,7 +114,7 @@ T* GameObject::GetComponentInParent() const {
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out) const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
   for (auto* child : children_) child->GetComponentsInChildren(out);
 }
 

@@ -32,7 +32,7 @@ bool gInvalid = true;
 void CollectTree(GameObject& o, std::vector<UIDrawItem>& out) {
   if (!o.activeSelf() || o.IsDestroyed()) return;
   for (auto& c : o.components()) {
-    auto* e = dynamic_cast<UIElement*>(c.get());
+    auto* e = ObjectCast<UIElement>(c.get());
     if (e && e->enabled() && !e->IsDestroyed()) out.push_back({e, e->rect().ScreenRect()});
   }
   for (auto* child : o.children()) CollectTree(*child, out);

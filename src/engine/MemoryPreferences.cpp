@@ -10,7 +10,7 @@
 namespace hopsa {
 
 std::string MemoryPreferences::ToJsonText(int indent) const {
-  nlohmann::json doc = nlohmann::json::object();
+  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
   for (const auto& [key, v] : values_) {
     switch (v.kind) {
       case Value::Kind::String: doc[key] = v.s; break;
@@ -24,11 +24,11 @@ std::string MemoryPreferences::ToJsonText(int indent) const {
         break;
     }
   }
-  return doc.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+  return doc.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool MemoryPreferences::ReadJsonText(const std::string& text, const std::string& source) {
-  const nlohmann::json doc = hopsa::ParseJson(text, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::ordered_json doc = hopsa::ParseJson(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) return false;
   std::map<std::string, Value> loaded;
   for (const auto& [key, item] : doc.items()) {

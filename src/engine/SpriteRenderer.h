@@ -8,6 +8,7 @@ namespace hopsa {
 // Draws a sprite in world space at its object's position (pivot in the centre),
 // 100 sprite pixels per world unit, scaled by the object's scale.
 class SpriteRenderer : public Component {
+  HOPSA_TYPE(SpriteRenderer, Component)
  public:
   static constexpr float kPixelsPerUnit = 100;
   const Sprite* sprite = nullptr;

@@ -114,14 +114,14 @@ class World {
 template <class T>
 T* World::FindObjectOfType() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) return t;
   return nullptr;
 }
 
 template <class T>
 void World::FindObjectsOfType(std::vector<T*>& out) const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
 }
 
 // Runs a call-back; an exception that escapes it is logged as an error and the

@@ -13,6 +13,7 @@ class TouchController;
 // on the same object (keyboard first). In a browser the touch controls (the
 // object's first child) are switched off and only the keyboard counts.
 class GameController : public Component {
+  HOPSA_TYPE(GameController, Component)
  public:
   enum class Direction : int32_t { None = 0, Left = 1, Right = 2, Up = 3, Down = 4 };
   enum class Action : int32_t { Press = 0, Release = 1 };

@@ -10,6 +10,7 @@ namespace hopsa::input_kit {
 // player when it ends: the scene's GameController becomes active and the
 // how-to's object goes.
 class HowTo : public Component {
+  HOPSA_TYPE(HowTo, Component)
  public:
   enum class Scene : int32_t { Disabled = 0, Overland = 1, Water = 2 };
 

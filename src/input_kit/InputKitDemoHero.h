@@ -15,6 +15,7 @@ class HowTo;
 // walks with the controller's directions, jumps on the action, and writes the
 // three values into a label.
 class InputKitDemoHero : public Component {
+  HOPSA_TYPE(InputKitDemoHero, Component)
  public:
   float speed = 3;  // world units per second
   Ref<GameController> controller;

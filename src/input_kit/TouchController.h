@@ -18,6 +18,7 @@ enum class TouchAction : int32_t { Press = 0, Release = 1 };
 // finger. Expects its first child to hold the stick area (first) and the
 // button area (second), each a TouchInput.
 class TouchController : public Component {
+  HOPSA_TYPE(TouchController, Component)
  public:
   enum class Handle : int32_t { Disabled = 0, Horizontal = 1, Vertical = 2, Cross = 3, Rosette = 4 };
   enum class Trigger : int32_t { Disabled = 0, Enabled = 1 };

@@ -20,6 +20,7 @@ struct Color32 {
 // skin (the image on its first child) where the finger first touched.
 // Positions are screen pixels with the origin at the top left.
 class TouchInput : public Component {
+  HOPSA_TYPE(TouchInput, Component)
  public:
   bool active = false;
   Vec2 origin;

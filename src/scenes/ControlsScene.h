@@ -23,6 +23,7 @@ void BuildControlsScene();
 std::string KeyLabel(Key key);
 
 class ControlsScreen : public Component {
+  HOPSA_TYPE(ControlsScreen, Component)
  public:
   static constexpr const char* kScene = "Controls";
   enum class Which { None, High, Low };

@@ -39,9 +39,10 @@ class PadBackPresses : public Component {
 
 namespace scene_parts {
 
-void Camera(Color background) {
+GameObject& Camera(Color background) {
   GameObject& cam = GameObject::Create("Main Camera");
   cam.AddComponent<hopsa::Camera>([background](hopsa::Camera& c) { c.backgroundColor = background; });
+  return cam;
 }
 
 GameObject& Canvas(const char* name, int sortingOrder) {

@@ -24,7 +24,7 @@ std::vector<SceneEntry> GameScenes();
 // Pieces every scene of the game lays out.
 namespace scene_parts {
 // The main camera with a background colour.
-void Camera(Color background);
+GameObject& Camera(Color background);
 // A screen-space canvas stretched over the whole screen.
 GameObject& Canvas(const char* name, int sortingOrder = 0);
 // The portal template's full-screen fade (a Transition), clear at the start.

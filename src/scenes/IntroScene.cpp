@@ -8,12 +8,15 @@
 #include "scenes/GameScenes.h"
 #include "template/presentation/Jingle.h"
 #include "template/presentation/JingleAnimation.h"
+#include "template/presentation/ResizeView.h"
 #include "template/portal/ZubrakStartup.h"
 
 namespace hopsa {
 
 void BuildIntroScene() {
-  scene_parts::Camera(Color::White());
+  // The logo spans the 16:9 design width: on narrower screens (a phone held
+  // upright) the view grows in height instead of cutting the logo's ends.
+  scene_parts::Camera(Color::White()).AddComponent<ResizeView>();
   // Tells the page the game is ready, and takes its mute until the bootstrap exists.
   GameObject::Create("ZubrakStartup").AddComponent<ZubrakStartup>();
   // The jingle looks for its animator and sound among its children when it

@@ -40,10 +40,10 @@ using hopsa::settings::events::SettingsEvent;
 using hopsa::events::IntegrativeContainerEvent;
 
 // Stand-ins for the components that carry the channels.
-struct ServiceClientStandIn : Component, ServiceClientChannelHost {};
-struct BootstrapStandIn : Component, BootstrapChannelHost {};
-struct SettingsStandIn : Component, SettingsChannelHost {};
-struct TransitionStandIn : Component, TransitionChannelHost {};
+struct ServiceClientStandIn : MarkedComponent<ServiceClientChannelHost> {};
+struct BootstrapStandIn : MarkedComponent<BootstrapChannelHost> {};
+struct SettingsStandIn : MarkedComponent<SettingsChannelHost> {};
+struct TransitionStandIn : MarkedComponent<TransitionChannelHost> {};
 
 using Settings = SettingsEvent;
 using SettingsResponse = SettingsEvent::Response;

@@ -40,6 +40,22 @@ struct Singleton : Component {
   void OnDestroy() override { gJournal->Add(tag + ".OnDestroy"); }
 };
 
+// A small class tree for the engine's own type identity.
+struct Shape : Component {
+  HOPSA_TYPE(Shape, Component)
+};
+struct Round : Shape {
+  HOPSA_TYPE(Round, Shape)
+};
+struct Ball : Round {};  // declares nothing: it is found as a Round and a Shape
+struct Flag {
+  HOPSA_TYPE_MARK(Flag)
+};
+struct Flagged : MarkedComponent<Flag> {
+  HOPSA_TYPE(Flagged, MarkedComponent<Flag>)
+  int value = 7;
+};
+
 class LifecycleTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -263,4 +279,24 @@ TEST_F(LifecycleTest, OneFrameRunsItsStepsInTheDocumentedOrder) {
                                "OnDisable", "OnEnable",
                                "1 input", "2 http", "5 Update", "8 LateUpdate", "11 present",
                                "12 OnDestroy", "12 scene B built"}));
+}
+
+TEST_F(LifecycleTest, ComponentsAreFoundByTheirClassAndEveryDeclaredBase) {
+  auto& o = GameObject::Create("o");
+  Ball& ball = o.AddComponent<Ball>();
+  Flagged& flagged = o.AddComponent<Flagged>();
+  EXPECT_EQ(o.GetComponent<Round>(), &ball);
+  EXPECT_EQ(o.GetComponent<Shape>(), &ball);
+  EXPECT_EQ(o.GetComponent<Component>(), &ball);
+  EXPECT_EQ(o.GetComponent<Flagged>(), &flagged);
+  // A marker lives beside the component in the object: the pointer is its own.
+  Flag* flag = ObjectCast<Flag>(static_cast<Component*>(&flagged));
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(static_cast<void*>(flag), static_cast<void*>(static_cast<Flag*>(&flagged)));
+  EXPECT_EQ(ObjectCast<Flag>(static_cast<Component*>(&ball)), nullptr);
+  EXPECT_EQ(ObjectCast<Round>(static_cast<Component*>(&flagged)), nullptr);
+  EXPECT_EQ(ObjectCast<Round>(static_cast<Component*>(nullptr)), nullptr);
+  std::vector<Shape*> shapes;
+  o.GetComponentsInChildren(shapes);
+  EXPECT_EQ(shapes, std::vector<Shape*>{&ball});
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/ui/Selectable.h"
 #include "flow/FlowFixture.h"
 #include "game/level/LevelSO.h"
@@ -150,6 +152,28 @@ TEST_F(ScreenShapes, UprightTheLevelsWayHomeIsInTheCornerAboveTheTapHalves) {
   const Rect back = home();
   EXPECT_NEAR(back.x, lying.x, 0.01f);
   EXPECT_NEAR(back.w, lying.w, 0.01f);
+}
+
+// The Intro's logo, as wide as the 16:9 design, stays whole at every shape:
+// upright the view grows in height instead of cutting its ends.
+TEST_F(ScreenShapes, TheIntrosLogoIsWholeAtEveryShape) {
+  const Vec2 shapes[] = {{1170, 2532}, {360, 640}, {2532, 1170}, {1280, 720}, {800, 900}};
+  for (const Vec2& pixels : shapes) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(pixels.x)) + "x" + std::to_string(static_cast<int>(pixels.y)));
+    Canvas::SetScreenSize(pixels);
+    Enter("Intro");
+    backend.StepFrames(90);  // the jingle's last picture stands
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "Intro");
+    const SpriteRenderer* logo = Named("Logo")->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(logo && logo->sprite);
+    const Camera* cam = Camera::main();
+    const Vec2 c = cam->WorldToScreen(logo->transform().WorldPosition());
+    const Vec2 half = logo->WorldSize() * (cam->PixelsPerUnit() / 2);
+    EXPECT_GE(c.x - half.x, -0.5f);
+    EXPECT_LE(c.x + half.x, pixels.x + 0.5f);
+    EXPECT_GE(c.y - half.y, -0.5f);
+    EXPECT_LE(c.y + half.y, pixels.y + 0.5f);
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct RecordingAnalytics : IAnalytics {
   std::vector<RecordedEvent> events;
   void CustomEvent(const std::string& name, const AnalyticsParams& params) override { events.push_back({name, params}); }
 };
-struct SettingsStandIn : Component, network::events::SettingsChannelHost {};
+struct SettingsStandIn : MarkedComponent<network::events::SettingsChannelHost> {};
 
 class PortalShellTest : public ::testing::Test {
  protected:

@@ -127,11 +127,18 @@ TEST_F(JingleTest, SkipInputsOnTheDesktopAndInTheBrowser) {
   };
   auto click = [](HeadlessBackend& b, double t) { b.Click(t, {100, 100}); };
   auto space = [](HeadlessBackend& b, double t) { b.KeyPress(t, Key::Space); };
+  auto tap = [](HeadlessBackend& b, double t) {
+    b.Touch(t, {200, 200}, 0, true);
+    b.Touch(t + b.frameTime(), {200, 200}, 0, false);
+  };
   const Case cases[] = {
       {"click within 0.1 s", RuntimePlatform::Desktop, 0.05, click, false},
       {"space within 0.1 s", RuntimePlatform::Desktop, 0.0, space, false},
       {"click in the browser", RuntimePlatform::WebGL, 0.03, click, false},
       {"space while playing", RuntimePlatform::WebGL, 0.15, space, true},
+      // A phone's browser page: touches come as touches, not as mouse clicks.
+      {"a tap in the browser", RuntimePlatform::WebGL, 0.03, tap, false},
+      {"a tap on a desktop touch screen", RuntimePlatform::Desktop, 0.15, tap, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

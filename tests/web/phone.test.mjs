@@ -126,6 +126,23 @@ describe('loading that cannot freeze', () => {
 });
 
 describe('a page for small hands', () => {
+  test('a tap skips the Intro on a phone, as a click does on the desktop', async () => {
+    const {context, page, messages} = await openPage(game.browser, phone(portrait));
+    await page.goto(game.server.url);
+    await waitForScene(page, 'Intro');
+    // The jingle is shown, not hidden under the loading screen.
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {timeout: 1500});
+    assert.equal(await page.evaluate(() => Module.hopsaScene), 'Intro');
+    const tapped = await page.evaluate(() => performance.now());
+    await page.tap('#canvas', {position: {x: 195, y: 422}});
+    await waitForScene(page, 'Home', 5000);
+    // The jingle lasts 2 s: Home came from the tap, not from its end.
+    const after = await page.evaluate((t) => Module.hopsaIntroEnd - t, tapped);
+    assert.ok(after < 1000, `Home ${after.toFixed(0)} ms after the tap`);
+    assert.deepEqual(errorsOf(messages), []);
+    await context.close();
+  });
+
   for (const [name, viewport] of [['landscape', landscape], ['portrait', portrait]]) {
     test(`nothing over the game zooms, scrolls, selects or opens a menu, and the sound toggle keeps off the tap halves (${name})`, async () => {
       const {context, page, messages} = await openPage(game.browser, phone(viewport));

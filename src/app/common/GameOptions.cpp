@@ -20,7 +20,7 @@ namespace hopsa {
 // ---- scripted input ----
 
 std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text, std::string& error) {
-  nlohmann::json j = hopsa::ParseJson(text, nullptr, false);
+  nlohmann::ordered_json j = hopsa::ParseJson(text, nullptr, false);
   if (j.is_discarded()) {
     error = "the input script is not JSON";
     return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
     return std::nullopt;
   }
   // A pair of finite numbers, as a click's or tap's point or a window's size.
-  auto pair = [](const nlohmann::json& v) -> std::optional<Vec2> {
+  auto pair = [](const nlohmann::ordered_json& v) -> std::optional<Vec2> {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return std::nullopt;
     const double x = v[0].get<double>(), y = v[1].get<double>();
     if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;

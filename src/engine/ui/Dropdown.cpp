@@ -15,6 +15,7 @@ namespace hopsa {
 // itself never destroys objects, so closing is safe from any call-back,
 // OnDisable and OnDestroy included.
 class Dropdown::ListOverlay : public UIElement {
+  HOPSA_TYPE(ListOverlay, UIElement)
  public:
   Ref<Dropdown> owner;
 

@@ -20,6 +20,7 @@ class GameObject;
 // anywhere reaches it first. Canvases with a higher order still draw above,
 // and a list taller than the screen is not scrolled.
 class Dropdown : public Selectable {
+  HOPSA_TYPE(Dropdown, Selectable)
  public:
   static constexpr int kListSortingOrder = 32000;
 

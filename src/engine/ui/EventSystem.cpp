@@ -121,7 +121,7 @@ void TabForward() {
   if (at != all.end() && next == *at) return;  // the only control keeps its edit
   e.textFocus.reset();
   e.selected = next;
-  if (auto* field = dynamic_cast<InputField*>(next)) field->ActivateInputField();
+  if (auto* field = ObjectCast<InputField>(next)) field->ActivateInputField();
 }
 }  // namespace
 
@@ -153,7 +153,7 @@ GameObject* EventSystem::Raycast(Vec2 p) {
   for (auto it = e.scratch.rbegin(); it != e.scratch.rend(); ++it) {
     UIElement* el = it->element;
     if (!el->raycastTarget) continue;
-    if (auto* s = dynamic_cast<Selectable*>(el); s && !s->interactable) {
+    if (auto* s = ObjectCast<Selectable>(el); s && !s->interactable) {
       if (el->HitTest(p, it->rect)) return nullptr;  // a disabled control swallows the press
       continue;
     }

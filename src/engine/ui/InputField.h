@@ -14,6 +14,7 @@ namespace hopsa {
 // points; control characters and broken UTF-8 never enter the text.
 // A password field draws one '*' per character and never shows or logs the text.
 class InputField : public Selectable {
+  HOPSA_TYPE(InputField, Selectable)
  public:
   enum class ContentType { Standard, Password };
 

@@ -8,6 +8,7 @@ namespace hopsa {
 // pixels, y up): anchors relative to the parent's rectangle, a pivot, an offset
 // of the pivot from the anchors, and a size added to the anchors' span.
 class RectTransform : public Component {
+  HOPSA_TYPE(RectTransform, Component)
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};

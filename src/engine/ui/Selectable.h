@@ -28,6 +28,7 @@ class Event {
 // (arrow keys or the D-pad move the focus, Return, Space or the pad's A press
 // the focused control, Tab moves to the next control in tab order).
 class Selectable : public UIElement {
+  HOPSA_TYPE(Selectable, UIElement)
  public:
   bool interactable = true;
   // Tab visits the active, interactable controls by ascending tabOrder (equal
@@ -59,6 +60,7 @@ class Selectable : public UIElement {
 // A push button; draws its sprite (or a rounded-looking panel) and a caption
 // when it has one; child Image/Text objects draw themselves.
 class Button : public Selectable {
+  HOPSA_TYPE(Button, Selectable)
  public:
   Event<> onClick;
   const Sprite* sprite = nullptr;

@@ -8,6 +8,7 @@ namespace hopsa {
 // rectangle (left edge = minValue, right edge = maxValue); Left/Right while
 // focused step it. The value is always inside [minValue, maxValue].
 class Slider : public Selectable {
+  HOPSA_TYPE(Slider, Selectable)
  public:
   float minValue = 0;
   float maxValue = 1;

@@ -8,6 +8,7 @@ namespace hopsa {
 // An on/off switch drawn as a square box with a check mark (and an optional
 // label to its right). A click or a keyboard submit flips it.
 class Toggle : public Selectable {
+  HOPSA_TYPE(Toggle, Selectable)
  public:
   Event<bool> onValueChanged;
   std::string label;

@@ -9,6 +9,7 @@ namespace hopsa {
 // Base of everything drawn on a canvas. The object gets a RectTransform when
 // the element wakes, if it has none.
 class UIElement : public Component {
+  HOPSA_TYPE(UIElement, Component)
  public:
   Color color = Color::White();
   bool raycastTarget = true;
@@ -26,6 +27,7 @@ class UIElement : public Component {
 
 // A picture (or a tinted rectangle when it has no sprite).
 class Image : public UIElement {
+  HOPSA_TYPE(Image, UIElement)
  public:
   const Sprite* sprite = nullptr;
   bool preserveAspect = false;  // the whole picture inside the box, at its own proportions
@@ -37,6 +39,7 @@ class Image : public UIElement {
 
 // A text label.
 class Text : public UIElement {
+  HOPSA_TYPE(Text, UIElement)
  public:
   std::string text;
   float fontSize = 32;  // design pixels

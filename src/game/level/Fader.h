@@ -7,6 +7,7 @@ namespace hopsa {
 
 // Fades its object's sprite in and out (the tutorial hints).
 class Fader : public Component {
+  HOPSA_TYPE(Fader, Component)
  public:
   Ref<SpriteRenderer> spriteRenderer;
 

@@ -19,6 +19,7 @@ namespace hopsa {
 // falls on a missed note; the end of a fall restarts the machine. Its animation
 // is authored with Kirra's frames and shown with the running hero's sprites.
 class Hero : public Component {
+  HOPSA_TYPE(Hero, Component)
  public:
   using Name = HeroName;
   static inline Ref<Hero> Instance;

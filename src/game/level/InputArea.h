@@ -10,6 +10,7 @@ namespace hopsa {
 // few thin strips to draw where a stretched translucent picture over a third
 // of the screen costs a software renderer several milliseconds per frame.
 class InputArea : public Image {
+  HOPSA_TYPE(InputArea, Image)
  public:
   UserInputType type = UserInputType::High;  // authored
   Color outlineColor = Color::White();        // authored

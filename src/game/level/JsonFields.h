@@ -10,12 +10,12 @@ namespace hopsa::json_fields {
 // Readers for authored JSON records. Each returns false and sets `error` to
 // "field <key> ..." with what is allowed; the caller adds the file and record.
 
-inline std::string Shown(const nlohmann::json& v) {
+inline std::string Shown(const nlohmann::ordered_json& v) {
   std::string s = v.dump();
   return s.size() > 40 ? s.substr(0, 40) + "..." : s;
 }
 
-inline bool Require(const nlohmann::json& obj, const char* key, std::string& error) {
+inline bool Require(const nlohmann::ordered_json& obj, const char* key, std::string& error) {
   if (!obj.contains(key)) {
     error = std::string("field ") + key + " is missing";
     return false;
@@ -23,7 +23,7 @@ inline bool Require(const nlohmann::json& obj, const char* key, std::string& err
   return true;
 }
 
-inline bool ReadInt(const nlohmann::json& obj, const char* key, int32_t& out, std::string& error) {
+inline bool ReadInt(const nlohmann::ordered_json& obj, const char* key, int32_t& out, std::string& error) {
   if (!Require(obj, key, error)) return false;
   const auto& v = obj[key];
   if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
@@ -34,7 +34,7 @@ inline bool ReadInt(const nlohmann::json& obj, const char* key, int32_t& out, st
   return true;
 }
 
-inline bool ReadFloat(const nlohmann::json& obj, const char* key, float& out, std::string& error) {
+inline bool ReadFloat(const nlohmann::ordered_json& obj, const char* key, float& out, std::string& error) {
   if (!Require(obj, key, error)) return false;
   const auto& v = obj[key];
   if (!v.is_number()) {
@@ -47,7 +47,7 @@ inline bool ReadFloat(const nlohmann::json& obj, const char* key, float& out, st
 
 // An enumeration by member name, or by its number.
 template <class E>
-bool ReadEnum(const nlohmann::json& obj, const char* key, E& out, std::string& error) {
+bool ReadEnum(const nlohmann::ordered_json& obj, const char* key, E& out, std::string& error) {
   if (!Require(obj, key, error)) return false;
   const auto& v = obj[key];
   if (v.is_string()) {
@@ -63,7 +63,7 @@ bool ReadEnum(const nlohmann::json& obj, const char* key, E& out, std::string& e
   return false;
 }
 
-inline bool ReadBoolArray(const nlohmann::json& obj, const char* key, std::vector<bool>& out, std::string& error) {
+inline bool ReadBoolArray(const nlohmann::ordered_json& obj, const char* key, std::vector<bool>& out, std::string& error) {
   if (!Require(obj, key, error)) return false;
   const auto& v = obj[key];
   bool ok = v.is_array();
@@ -79,7 +79,7 @@ inline bool ReadBoolArray(const nlohmann::json& obj, const char* key, std::vecto
 }
 
 // Refuses keys a record does not have (a misspelt field would otherwise be ignored).
-inline bool OnlyKeys(const nlohmann::json& obj, std::initializer_list<const char*> allowed, std::string& error) {
+inline bool OnlyKeys(const nlohmann::ordered_json& obj, std::initializer_list<const char*> allowed, std::string& error) {
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     bool known = false;
     for (const char* a : allowed) known = known || it.key() == a;

@@ -36,7 +36,7 @@ std::string LevelLibrarySO::FieldName(HeroName heroName, LevelDifficulty difficu
   return name;
 }
 
-std::optional<LevelLibrarySO> LevelLibrarySO::FromJson(const nlohmann::json& j, const std::string& file,
+std::optional<LevelLibrarySO> LevelLibrarySO::FromJson(const nlohmann::ordered_json& j, const std::string& file,
                                                        std::string& error) {
   if (!j.is_object()) {
     error = file + ": must be an object with one record per hero and difficulty";

@@ -27,7 +27,7 @@ struct LevelLibrarySO {
   // Reads the table; every slot must hold a valid record whose hero and
   // difficulty match the slot. On failure `error` names the file, the record
   // and the field.
-  static std::optional<LevelLibrarySO> FromJson(const nlohmann::json& j, const std::string& file, std::string& error);
+  static std::optional<LevelLibrarySO> FromJson(const nlohmann::ordered_json& j, const std::string& file, std::string& error);
   // Loads a resource ("Levels/LevelLibrary.json").
   static std::optional<LevelLibrarySO> Load(const std::string& resourcePath, std::string& error);
   static constexpr const char* kDefaultPath = "Levels/LevelLibrary.json";

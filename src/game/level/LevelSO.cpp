@@ -28,7 +28,7 @@ std::string LevelSO::Validate() const {
   return {};
 }
 
-std::optional<LevelSO> LevelSO::FromJson(const nlohmann::json& j, std::string& error) {
+std::optional<LevelSO> LevelSO::FromJson(const nlohmann::ordered_json& j, std::string& error) {
   using namespace json_fields;
   if (!j.is_object()) {
     error = "must be an object with heroName, difficulty, patternLimit, timeScale, beatsPerPattern, toleranceScale";
@@ -48,7 +48,7 @@ std::optional<LevelSO> LevelSO::FromJson(const nlohmann::json& j, std::string& e
   return r;
 }
 
-nlohmann::json LevelSO::ToJson() const {
+nlohmann::ordered_json LevelSO::ToJson() const {
   return {{"heroName", EnumName(heroName)},   {"difficulty", EnumName(difficulty)},
           {"patternLimit", patternLimit},     {"timeScale", timeScale},
           {"beatsPerPattern", beatsPerPattern}, {"toleranceScale", toleranceScale}};

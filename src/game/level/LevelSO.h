@@ -22,8 +22,8 @@ struct LevelSO {
   std::string Validate() const;
   // Reads and validates a record ({"heroName":"Tumbo","difficulty":"Easy",...};
   // enumerations by name or number). On failure `error` names the field.
-  static std::optional<LevelSO> FromJson(const nlohmann::json& j, std::string& error);
-  nlohmann::json ToJson() const;
+  static std::optional<LevelSO> FromJson(const nlohmann::ordered_json& j, std::string& error);
+  nlohmann::ordered_json ToJson() const;
 
   bool operator==(const LevelSO&) const = default;
 };

@@ -8,6 +8,7 @@ namespace hopsa {
 
 // One life icon: `ok` while the life is left, `ko` once lost.
 class Life : public Component {
+  HOPSA_TYPE(Life, Component)
  public:
   const Sprite* ok = nullptr;  // authored
   const Sprite* ko = nullptr;  // authored

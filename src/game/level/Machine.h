@@ -24,6 +24,7 @@ class Hero;
 // scheduled time advances by fixed steps from the previous one, never from the
 // frame clock, so the grid does not drift.
 class Machine : public Component {
+  HOPSA_TYPE(Machine, Component)
  public:
   static inline Ref<Machine> Instance;
 

@@ -13,6 +13,7 @@ namespace hopsa {
 // One scheduled non-rest note on screen: it reaches its lane's origin (the hit
 // line) exactly at its play time.
 class Note : public Component {
+  HOPSA_TYPE(Note, Component)
  public:
   const Sprite* automatVisualLow = nullptr;   // authored
   const Sprite* automatVisualHigh = nullptr;

@@ -24,6 +24,7 @@ class Text;
 // gives it what it asks of the game's sound output, which the options do not
 // know.
 class CalibrationScreen : public Component {
+  HOPSA_TYPE(CalibrationScreen, Component)
  public:
   static constexpr const char* kScene = "Calibration";
   static constexpr double kBeat = 0.6;    // seconds between beats (100 per minute)

@@ -18,6 +18,7 @@ class Button;
 // A locked button is greyed out and shows a padlock; the button of a completed
 // level shows a tick.
 class Character : public Component {
+  HOPSA_TYPE(Character, Component)
  public:
   static constexpr int kDifficulties = 5;
   static constexpr const char* kLockedChild = "Locked";        // the padlock on a button

@@ -13,6 +13,7 @@ class Button;
 // (or Space) starts the game without a mouse; it takes it back whenever the
 // settings menu closes.
 class HomeController : public Component {
+  HOPSA_TYPE(HomeController, Component)
  public:
   // The controller of the home scene shown last; each new home scene takes over.
   static inline Ref<HomeController> Instance;

@@ -11,6 +11,7 @@ namespace hopsa {
 // first open difficulty button in card order. In a development
 // build F1 opens every button (UnlockAll) for trying levels out.
 class LevelSelect : public Component {
+  HOPSA_TYPE(LevelSelect, Component)
  public:
   // Opens all buttons of all cards while the screen is shown.
   void UnlockAll();

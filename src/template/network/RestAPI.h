@@ -41,7 +41,8 @@ class Metric;
 //   SessionTicket  getAppConfig on success, the bootstrap in a browser
 //   ServerMobile   Init only
 //   ServerWebGL    the bootstrap in a browser
-class RestAPI : public Component, public events::ServiceClientChannelHost {
+class RestAPI : public MarkedComponent<events::ServiceClientChannelHost> {
+  HOPSA_TYPE(RestAPI, MarkedComponent<events::ServiceClientChannelHost>)
  public:
   enum class TargetServer : int32_t { PRODUCTION = 0, TEST = 1 };
 

@@ -55,10 +55,10 @@ void PortalConfig::SetCurrent(PortalConfig config) {
 
 std::optional<PortalConfig> PortalConfig::Parse(std::string_view text, const std::string& fileName,
                                                 std::string& error) {
-  nlohmann::json j;
+  nlohmann::ordered_json j;
   try {
     j = hopsa::ParseJson(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::ordered_json::parse_error& e) {
     // The parser's own message quotes the text it read, planck included.
     error = fileName + ": not valid JSON (at byte " + std::to_string(e.byte) + ")";
     return std::nullopt;

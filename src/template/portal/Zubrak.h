@@ -39,7 +39,8 @@ namespace hopsa {
 //   ShowContestForm(score)                      elsewhere publishes CONTEST_FORM_CLOSED at once
 //   page -> game "SoundMute" (true/false)       master volume 0 or 1
 //   page -> game "ContestFormClosed"            publishes CONTEST_FORM_CLOSED
-class Zubrak : public Component, public network::events::BootstrapChannelHost {
+class Zubrak : public MarkedComponent<network::events::BootstrapChannelHost> {
+  HOPSA_TYPE(Zubrak, MarkedComponent<network::events::BootstrapChannelHost>)
  public:
   // The configured target of the build, not a detection (the client's own
   // enumerations, ClientSettings.h).

@@ -38,9 +38,12 @@ void Jingle::PlayAfterDelay() {
 }
 
 void Jingle::Update() {
+  // A lifted first touch skips everywhere: a phone's browser page and a
+  // desktop touch screen deliver taps as touches, not as clicks.
+  const bool tapped = Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended;
   if (Application::isMobilePlatform()) {
-    if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Ended) StopAnimation();
-  } else if (Input::GetMouseButtonUp(0) || Input::GetKeyUp(Key::Space)) {
+    if (tapped) StopAnimation();
+  } else if (tapped || Input::GetMouseButtonUp(0) || Input::GetKeyUp(Key::Space)) {
     StopAnimation();
   }
 }

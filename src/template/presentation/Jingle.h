@@ -17,6 +17,7 @@ namespace hopsa::animation {
 // order. It ends by whichever comes first: the animation's end, a skip, or its
 // start when it does not play.
 class Jingle : public Component {
+  HOPSA_TYPE(Jingle, Component)
  public:
   enum class Playback : int32_t {
     DEFAULT = 0,   // play, except inside an editor

@@ -17,6 +17,7 @@ class RectTransform;
 // in which the screen changes shape (a window resized, a phone turned round),
 // and nothing restarts.
 class PortraitPlacement : public Component {
+  HOPSA_TYPE(PortraitPlacement, Component)
  public:
   struct Placement {
     Vec2 anchorMin{0.5f, 0.5f};
@@ -77,6 +78,7 @@ class PortraitPlacement : public Component {
 // until the column fits; on a phone's tall screen they keep their size.
 // Without one a column is 1280 high, which every portrait screen has.
 class PortraitColumn : public Component {
+  HOPSA_TYPE(PortraitColumn, Component)
  public:
   float height = 1280;
 };

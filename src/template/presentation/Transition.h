@@ -15,7 +15,8 @@ class Image;
 // seconds), after an optional pause, and announces the end of each fade on
 // TransitionEvent 0.1 s after the overlay reached its target. It carries the
 // TransitionEvent channel.
-class Transition : public Component, public network::events::TransitionChannelHost {
+class Transition : public MarkedComponent<network::events::TransitionChannelHost> {
+  HOPSA_TYPE(Transition, MarkedComponent<network::events::TransitionChannelHost>)
  public:
   enum class Type : int32_t { FADE_IN = 0, FADE_OUT = 1 };  // FADE_IN: the screen goes black
 

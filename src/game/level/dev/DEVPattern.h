@@ -9,6 +9,7 @@ namespace hopsa {
 // Development panel: a hand-made pattern. Two rows of toggles, one toggle per
 // machine tick in tick order; every change hands the machine a new pattern.
 class DEVPattern : public Component {
+  HOPSA_TYPE(DEVPattern, Component)
  public:
   // Authored: the rows' parents; each child carries one Toggle.
   Ref<GameObject> high;

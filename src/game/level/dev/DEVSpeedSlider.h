@@ -14,6 +14,7 @@ class Machine;
 // created; the level record's timeScale, copied when the machine starts,
 // replaces it until the slider is moved again.
 class DEVSpeedSlider : public Component {
+  HOPSA_TYPE(DEVSpeedSlider, Component)
  public:
   // Authored; without a machine object the level's machine is used.
   Ref<GameObject> machineGO;

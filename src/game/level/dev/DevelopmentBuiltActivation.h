@@ -5,6 +5,7 @@ namespace hopsa {
 
 // Keeps its object visible only in development builds.
 class DevelopmentBuiltActivation : public Component {
+  HOPSA_TYPE(DevelopmentBuiltActivation, Component)
  public:
   void Start() override;
 };

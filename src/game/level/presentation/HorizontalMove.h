@@ -8,6 +8,7 @@ namespace hopsa {
 // left the screen by a whole width on the left jumps two widths to the right.
 // With reduced motion (PlayerOptions::reducedMotion) it stands still.
 class HorizontalMove : public Component {
+  HOPSA_TYPE(HorizontalMove, Component)
  public:
   // Authored.
   float width = 12.8f;  // the piece's width in scene units

@@ -17,6 +17,7 @@ class InputScript;
 // a normal error of that standard deviation, drawn from a random stream of
 // its own, so the game's generator (and with it the patterns) is untouched.
 class AutoPlayer : public Component {
+  HOPSA_TYPE(AutoPlayer, Component)
  public:
   InputScript* script = nullptr;  // where the key presses are scripted (the run's input script)
   int missEvery = 0;

@@ -12,7 +12,7 @@
 namespace hopsa {
 
 namespace {
-bool ReadMachine(const nlohmann::json& j, int patternLength, MachineValues& m, std::string& error) {
+bool ReadMachine(const nlohmann::ordered_json& j, int patternLength, MachineValues& m, std::string& error) {
   using namespace json_fields;
   if (!j.is_object()) {
     error = "must be an object";

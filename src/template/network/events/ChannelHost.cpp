@@ -14,7 +14,7 @@ template <class Marker>
 GameObject* FindMarked() {
   GameObject* leaving = nullptr;
   for (auto& c : World::Get().components()) {
-    if (!dynamic_cast<Marker*>(c.get())) continue;
+    if (!ObjectCast<Marker>(c.get())) continue;
     if (!c->IsDestroyed()) return &c->gameObject();
     if (!leaving) leaving = &c->gameObject();
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/TypeId.h"
 #include "engine/Log.h"
 
 namespace hopsa {
@@ -12,7 +13,7 @@ namespace hopsa::network::events {
 // an object a host says so by deriving from one of these markers, so the
 // channels find their host without depending on the host's class:
 //
-//   class RestAPI : public Component, public ServiceClientChannelHost { ... };
+//   class RestAPI : public MarkedComponent<ServiceClientChannelHost> { ... };
 //
 // The search takes the first live component (in creation order) that carries
 // the marker; single-instance hosts destroy their duplicates at creation, so
@@ -20,18 +21,22 @@ namespace hopsa::network::events {
 // very frame still serves (it stays readable until the end of the frame, as
 // every destroyed object does), and its registrations leave with it.
 class ServiceClientChannelHost {  // the service client (RestAPI) object
+  HOPSA_TYPE_MARK(ServiceClientChannelHost)
  public:
   virtual ~ServiceClientChannelHost() = default;
 };
 class BootstrapChannelHost {  // the bootstrap singleton (Zubrak.instance) object
+  HOPSA_TYPE_MARK(BootstrapChannelHost)
  public:
   virtual ~BootstrapChannelHost() = default;
 };
 class SettingsChannelHost {  // the settings menu (Settings) object
+  HOPSA_TYPE_MARK(SettingsChannelHost)
  public:
   virtual ~SettingsChannelHost() = default;
 };
 class TransitionChannelHost {  // the screen transition (Transition) object
+  HOPSA_TYPE_MARK(TransitionChannelHost)
  public:
   virtual ~TransitionChannelHost() = default;
 };

@@ -4,10 +4,9 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
 
 #include "engine/Object.h"
+#include "engine/TypeId.h"
 
 namespace hopsa::network::events {
 
@@ -21,13 +20,13 @@ class EventListener {
   using Free = void (*)(const Response&);
 
   EventListener(Free fn)  // NOLINT: implicit on purpose, so a plain function can be passed
-      : kind_(typeid(Free)) {
+      : kind_(TypeIdOf<Free>()) {
     StoreKey(fn);
     call_ = [fn](const Response& r) { fn(r); };
   }
 
   template <class C>
-  EventListener(C* receiver, void (C::*method)(const Response&)) : kind_(typeid(method)), receiver_(receiver) {
+  EventListener(C* receiver, void (C::*method)(const Response&)) : kind_(TypeIdOf<decltype(method)>()), receiver_(receiver) {
     StoreKey(method);
     call_ = [receiver, method](const Response& r) { (receiver->*method)(r); };
     TrackLifetime(receiver);
@@ -35,7 +34,7 @@ class EventListener {
 
   template <class C>
   EventListener(const C* receiver, void (C::*method)(const Response&) const)
-      : kind_(typeid(method)), receiver_(receiver) {
+      : kind_(TypeIdOf<decltype(method)>()), receiver_(receiver) {
     StoreKey(method);
     call_ = [receiver, method](const Response& r) { (receiver->*method)(r); };
     TrackLifetime(receiver);
@@ -69,7 +68,7 @@ class EventListener {
   }
 
   std::function<void(const Response&)> call_;
-  std::type_index kind_;
+  TypeId kind_;  // the function pointer's type: keys of two types never compare equal
   const void* receiver_ = nullptr;
   std::array<unsigned char, 4 * sizeof(void*)> key_{};
   std::weak_ptr<Object> alive_;

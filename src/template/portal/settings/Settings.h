@@ -48,7 +48,8 @@ const char* EnumName(LoginMethod m);
 // field logs in, a refused or failed login puts the focus back in the field
 // it came from, Escape (or a pad's B) closes the menu through the menu
 // button's handler.
-class Settings : public Component, public network::events::SettingsChannelHost {
+class Settings : public MarkedComponent<network::events::SettingsChannelHost> {
+  HOPSA_TYPE(Settings, MarkedComponent<network::events::SettingsChannelHost>)
  public:
   static inline Ref<Settings> instance;
 
