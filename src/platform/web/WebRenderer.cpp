@@ -94,12 +94,16 @@ void WebRenderer::DrawFrame(const DrawList& frame) {
     if (k < slots_.size()) slots_[k].used = true;
     order_.push_back({&c, k < slots_.size() ? k : SIZE_MAX});
   }
+  // A new object takes a free element that showed the same picture if one
+  // did (a new note like one gone: its picture is not changed).
   for (auto& [c, k] : order_) {
     if (k != SIZE_MAX) continue;
-    k = 0;
+    for (k = 0; k < slots_.size(); ++k)
+      if (!slots_[k].used && slots_[k].picture == c->sprite->id) break;
+    if (k == slots_.size()) k = 0;
     while (k < slots_.size() && slots_[k].used) ++k;
     if (k == slots_.size()) slots_.emplace_back();
-    slots_[k] = Slot{c->owner, {}, slots_[k].z, true, false, slots_[k].shown};
+    slots_[k] = Slot{c->owner, {}, slots_[k].picture, slots_[k].z, true, false, slots_[k].shown};
   }
   int z = 0;
   for (auto& [c, k] : order_) {
@@ -114,6 +118,7 @@ void WebRenderer::DrawFrame(const DrawList& frame) {
       hopsa_gfx_backdrop(static_cast<int>(k), s.z, c->sprite->id, c->rect.x, c->rect.y, c->rect.w, c->rect.h,
                          c->color.a, c->flipX ? 1 : 0, c->color.r, c->color.g, c->color.b);
     s.last = *c;
+    s.picture = c->sprite->id;
     s.told = s.shown = true;
   }
   for (size_t k = 0; k < slots_.size(); ++k)

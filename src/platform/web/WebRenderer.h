@@ -54,6 +54,7 @@ class WebRenderer : public IRenderer {
   struct Slot {
     uint64_t owner = 0;
     DrawCommand last{};
+    int picture = 0;  // the sprite id it shows
     int z = 0;
     bool used = false, told = false, shown = false;
   };
