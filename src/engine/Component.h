@@ -21,7 +21,10 @@ struct PointerEvent {
 };
 
 // Base of every behaviour on a game object. When each call-back runs is
-// written once, in the frame list at the top of engine/World.h.
+// written once, in the frame list at the top of engine/World.h. A class that
+// GetComponent<T> or the world's searches look for declares its type first in
+// its body, HOPSA_TYPE(T, Base) (engine/TypeId.h); one that does not is still
+// found as its declared bases.
 class Component : public Object {
   HOPSA_TYPE(Component, Object)
  public:
