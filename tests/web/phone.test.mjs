@@ -194,13 +194,24 @@ describe('a page for small hands', () => {
     await page.waitForFunction(() => hopsaGame.audioState() === 'suspended', null, {timeout: 5000});
     assert.equal(await page.evaluate(() => hopsaGame.masterGain()), 1, 'the master volume is left alone');
     assert.equal(await page.evaluate(() => hopsaGame.wakeLocked()), false);
-    // No frames while hidden: 1.5 s in which no animation frame runs, as in a background tab.
-    const before = await page.evaluate(() => hopsaGame.engineTime());
-    await page.evaluate(() => { const t = performance.now(); while (performance.now() - t < 1500); });
+    // No frames while hidden: 1.5 s in which no animation frame runs, as in a
+    // background tab. The first frame after them moves the level clock by one
+    // step (the engine never steps more than a third of a second), not by the
+    // 1.5 s: measured from the last frame before to the first frame after, so
+    // that the frames a slow machine runs while the sound resumes do not count.
+    const step = await page.evaluate(() => new Promise((done) => {
+      const before = hopsaGame.engineTime();
+      const t = performance.now();
+      while (performance.now() - t < 1500);
+      const next = Module.hopsaOnFrame;
+      Module.hopsaOnFrame = () => {
+        Module.hopsaOnFrame = next;
+        done(hopsaGame.engineTime() - before);
+      };
+    }));
+    assert.ok(step > 0 && step < 0.5, `the level clock moved ${step.toFixed(3)} s across 1.5 s without frames`);
     await setHidden(false);
     await page.waitForFunction(() => hopsaGame.audioState() === 'running', null, {timeout: 5000});
-    const after = await page.evaluate(() => hopsaGame.engineTime());
-    assert.ok(after - before < 0.5, `the level clock moved ${(after - before).toFixed(3)} s across 1.5 s without frames`);
     if (locked) await page.waitForFunction(() => hopsaGame.wakeLocked(), null, {timeout: 5000});
     assert.equal(await page.evaluate(() => Module.hopsaScene), 'Level', 'the level goes on');
     assert.deepEqual(errorsOf(messages), []);
