@@ -126,21 +126,29 @@ describe('loading that cannot freeze', () => {
 });
 
 describe('a page for small hands', () => {
-  test('a tap skips the Intro on a phone, as a click does on the desktop', async () => {
-    const {context, page, messages} = await openPage(game.browser, phone(portrait));
-    await page.goto(game.server.url);
-    await waitForScene(page, 'Intro');
-    // The jingle is shown, not hidden under the loading screen.
-    await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {timeout: 1500});
-    assert.equal(await page.evaluate(() => Module.hopsaScene), 'Intro');
-    const tapped = await page.evaluate(() => performance.now());
-    await page.tap('#canvas', {position: {x: 195, y: 422}});
-    await waitForScene(page, 'Home', 5000);
-    // The jingle lasts 2 s: Home came from the tap, not from its end.
-    const after = await page.evaluate((t) => Module.hopsaIntroEnd - t, tapped);
-    assert.ok(after < 1000, `Home ${after.toFixed(0)} ms after the tap`);
-    assert.deepEqual(errorsOf(messages), []);
-    await context.close();
+  test('a tap skips the Intro on a phone, as a click does on the desktop', {timeout: 120000}, async () => {
+    // On the level clock: the jingle ends by itself at 2.1 s; a tap ends it
+    // within a few frames. A machine too slow to tap before 1.2 s tries again.
+    for (let attempt = 1; ; attempt++) {
+      const {context, page, messages} = await openPage(game.browser, phone(portrait));
+      await page.goto(game.server.url + '?trace');
+      await waitForScene(page, 'Intro');
+      // The jingle is shown, not hidden under the loading screen.
+      await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {timeout: 5000});
+      const at = await page.evaluate(() => (Module.hopsaScene === 'Intro' ? hopsaGame.engineTime() : Infinity));
+      if (at >= 1.2 && attempt < 3) {
+        await context.close();
+        continue;
+      }
+      assert.ok(at < 1.2, `the Intro shown at ${at} s of its 2 s`);
+      await page.touchscreen.tap(195, 422);
+      await waitForScene(page, 'Home', 5000);
+      const home = await page.evaluate(() => hopsaGame.trace().map((l) => JSON.parse(l)).find((e) => e.event === 'scene' && e.name === 'Home'));
+      assert.ok(home.t - at < 0.6, `Home at ${home.t} s on the level clock, the tap at ${at} s`);
+      assert.deepEqual(errorsOf(messages), []);
+      await context.close();
+      return;
+    }
   });
 
   for (const [name, viewport] of [['landscape', landscape], ['portrait', portrait]]) {
