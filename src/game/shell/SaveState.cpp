@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/JsonText.h"
+
 namespace hopsa {
 
 using Json = nlohmann::ordered_json;
@@ -19,8 +21,8 @@ std::string SaveState::ToJson() const {
 SaveState SaveState::FromJson(const std::string& json, std::vector<std::string>* notes) {
   Json j;
   try {
-    j = Json::parse(json.data(), json.data() + json.size());  // as a range of chars, like hopsa::ParseJson
-  } catch (const nlohmann::json::parse_error& e) {
+    j = ParseJson(json);
+  } catch (const nlohmann::ordered_json::parse_error& e) {
     throw std::runtime_error(std::string("progress is not valid JSON: ") + e.what());
   }
   if (!j.is_object()) throw std::runtime_error("progress must be a JSON object");
