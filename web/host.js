@@ -95,28 +95,15 @@
     bar.style.width = Math.round(f * 100) + '%';
     loading.setAttribute('aria-valuenow', String(Math.round(f * 100)));
   }
-  function fail(message) {
-    text.textContent = message;
-    console.error(message);
-  }
 
   var Module = window.Module = {
     canvas: document.getElementById('canvas'),
     hopsaAssetBase: '',
-    setStatus: function (s) {
-      // The file packager reports "Downloading data... (loaded/total)".
-      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(s || '');
-      if (m && Number(m[2]) > 0) {
-        parts.data = Number(m[1]) / Number(m[2]);
-        showProgress();
-      }
-    },
     hopsaOnProgress: function (done, total) {
       parts.pictures = total > 0 ? done / total : 1;
       showProgress();
       if (homeShown && done >= total) loading.classList.add('done');
     },
-    preRun: [],
     print: function (s) { console.log(s); },
     printErr: function (s) { console.warn(s); }
   };
